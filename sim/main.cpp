@@ -1,0 +1,72 @@
+// tester-sim: a simulated tester on a pseudo-terminal, for the integration
+// tests and the demonstration. It serves the KRP protocol until SIGINT or
+// SIGTERM, then removes its link.
+#include <csignal>
+#include <cstdio>
+
+#include "sim/default_tester.h"
+#include "sim/serve_loop.h"
+#include "sim/sim_options.h"
+
+namespace {
+
+// Set by SIGINT/SIGTERM; the loop polls with these signals let through.
+volatile sig_atomic_t stopRequested = 0;
+
+void RequestStop(int) { stopRequested = 1; }
+
+// Blocks the stop signals except while the loop waits, so that a signal
+// cannot slip in between checking the flag and starting to wait.
+sigset_t InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  sigset_t stopSignals, waitMask;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+  sigdelset(&waitMask, SIGINT);
+  sigdelset(&waitMask, SIGTERM);
+  return waitMask;
+}
+
+bool SetUpLog(const sim::SimOptions& options, sim::SimLog& log) {
+  if (options.verbose) log.ToStderr();
+  if (options.traceFile.empty() || log.ToFile(options.traceFile)) return true;
+  std::fprintf(stderr, "tester-sim: cannot create %s\n",
+               options.traceFile.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::SimOptions options;
+  std::string error;
+  if (!sim::ParseSimOptions(argc, argv, options, error)) {
+    if (!error.empty()) std::fprintf(stderr, "tester-sim: %s\n", error.c_str());
+    std::fputs(sim::kSimUsage, error.empty() ? stdout : stderr);
+    return error.empty() ? 0 : 2;
+  }
+  sim::SimLog log;
+  if (!SetUpLog(options, log)) return 1;
+  const sigset_t waitMask = InstallStopSignals();
+
+  sim::ItemStore store;
+  sim::LoadDefaultTester(store);
+  sim::TesterPeer peer(store, {options.baudIndex, options.password});
+  sim::PtyEndpoint pty;
+  if (!pty.Open(options.linkPath)) {
+    std::fprintf(stderr, "tester-sim: %s\n", pty.error().c_str());
+    return 1;
+  }
+  log.Line("tester at %u baud on %s -> %s", peer.lineRate(),
+           options.linkPath.c_str(), pty.slavePath().c_str());
+  sim::ServeLoop loop(pty, peer, log);
+  const int result = loop.Run(waitMask, stopRequested);
+  pty.Close();
+  return result;
+}
