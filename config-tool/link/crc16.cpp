@@ -60,8 +60,8 @@ const uint8_t kCrcTableLow[256] = {
 uint16_t Crc16Update(const uint8_t* bytes, size_t count, uint16_t crc) {
   for (size_t i = 0; i < count; ++i) {
     const uint8_t index = static_cast<uint8_t>(bytes[i] ^ (crc >> 8));
-    const uint16_t entry =
-        static_cast<uint16_t>((kCrcTableHigh[index] << 8) | kCrcTableLow[index]);
+    const uint16_t entry = static_cast<uint16_t>((kCrcTableHigh[index] << 8) |
+                                                 kCrcTableLow[index]);
     crc = static_cast<uint16_t>((crc << 8) ^ entry);
   }
   return crc;

@@ -36,7 +36,8 @@ uint32_t DecodeChecked(const std::string& text, size_t headerBytes,
   if (bytes.size() < headerBytes + 2) return platform::kErrorBadLength;
   const size_t length =
       static_cast<size_t>(bytes[headerBytes - 2]) << 8 | bytes[headerBytes - 1];
-  if (bytes.size() != headerBytes + length + 2) return platform::kErrorBadLength;
+  if (bytes.size() != headerBytes + length + 2)
+    return platform::kErrorBadLength;
   if (Crc16Update(bytes.data(), bytes.size(), kCrcStart) != 0)
     return platform::kErrorCrc;
   return platform::kOk;
@@ -60,7 +61,9 @@ int HexDigitValue(uint8_t character) {
 
 std::string EncodeRequestFrame(const RequestFrame& frame) {
   const size_t length = frame.data.size();
-  std::vector<uint8_t> bytes = {frame.sequence, frame.command, frame.item,
+  std::vector<uint8_t> bytes = {frame.sequence,
+                                frame.command,
+                                frame.item,
                                 frame.instance,
                                 static_cast<uint8_t>(length >> 8),
                                 static_cast<uint8_t>(length & 0xFF)};

@@ -13,10 +13,10 @@
 namespace krp {
 
 constexpr char kFrameTerminator = '\r';
-constexpr size_t kMaxRequestData = 0x7FFF;   // 32767 data bytes
-constexpr size_t kRequestHeaderBytes = 6;    // seq, cmd, item, inst, len x2
-constexpr size_t kResponseHeaderBytes = 4;   // seq, code, len x2
-constexpr size_t kPieceFrameBytes = 128;     // 256 characters a write
+constexpr size_t kMaxRequestData = 0x7FFF;  // 32767 data bytes
+constexpr size_t kRequestHeaderBytes = 6;   // seq, cmd, item, inst, len x2
+constexpr size_t kResponseHeaderBytes = 4;  // seq, code, len x2
+constexpr size_t kPieceFrameBytes = 128;    // 256 characters a write
 
 enum ResponseCode : uint8_t {
   kNak = 0,

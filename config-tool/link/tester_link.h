@@ -35,6 +35,10 @@ enum Command : uint8_t {
   kSaveConfiguration = 0x2F,
 };
 
+// Scrambles (or, applied again, unscrambles) the 11-byte password field of
+// a session start with the low bytes of the CRC table from start on.
+void ScramblePasswordField(uint8_t* field, uint8_t start);
+
 // Baud index: 0 = 9600, 1 = 19200, 2 = 28800; any other value 9600.
 uint32_t BaudRateForIndex(int index);
 
@@ -142,9 +146,22 @@ class TesterLink : public CObject {
       ;
   void BuildSessionStartData(uint8_t* data, int baudIndex,
                              const std::string* password);
-  uint32_t StartSessionAttempt(platform::LineSettings& dcb, int baudIndex,
-                               bool withPassword, int& passwordState,
-                               std::string& entered, bool& refused);
+  enum PasswordState { kDefaultSent = 0, kEnteredSent = 1, kSwappedSent = 2 };
+  // The password of one OpenSession call: whether one is sent, which, and
+  // what the user typed. It carries over from attempt to attempt.
+  struct SessionPassword {
+    bool send;
+    PasswordState state;
+    std::string entered;
+    std::string Current(const char* defaultPassword) const;
+  };
+  enum class AttemptOutcome { kSessionOpen, kNoAnswer, kRefused, kPortError };
+  AttemptOutcome StartSessionAttempt(platform::LineSettings& dcb, int baudIndex,
+                                     SessionPassword& password,
+                                     uint32_t& result);
+  bool AskForPassword(SessionPassword& password);
+  uint32_t ReceiveFrameBody(uint8_t& sequence, uint8_t& code, uint32_t& length,
+                            uint8_t* data, size_t capacity, uint32_t firstWait);
   uint32_t ReceiveMatchingResponse(uint8_t& code, uint8_t* response,
                                    size_t capacity, uint32_t& responseLength,
                                    uint32_t firstWait, bool& tryOver);
@@ -162,6 +179,9 @@ class TesterLink : public CObject {
   // Port read failures (not time-outs) seen since the current transaction
   // began; a port that keeps failing ends the transaction.
   uint32_t portReadFailures_ = 0;
+  // Characters delivered by ReadPortByte, to bound a try that only ever
+  // receives noise.
+  size_t charactersRead_ = 0;
   uint32_t lastPortReadError_ = 0;
 
   platform::Clock& clock_;
