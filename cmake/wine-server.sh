@@ -12,7 +12,9 @@ case "$action" in
     mkdir -p "$WINEPREFIX"
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
-    wineserver -p
+    # The server outlives this script: keep it off ctest's pipes, or ctest
+    # waits for it.
+    wineserver -p >/dev/null 2>&1 </dev/null
     wine wineboot -i >/dev/null 2>&1
     ;;
   stop)

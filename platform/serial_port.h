@@ -15,22 +15,22 @@ namespace platform {
 // Win32 system error codes used by the link and the backends.
 enum SysError : uint32_t {
   kOk = 0,
-  kErrorFileNotFound = 2,      // ERROR_FILE_NOT_FOUND
-  kErrorAccessDenied = 5,      // ERROR_ACCESS_DENIED
-  kErrorInvalidHandle = 6,     // ERROR_INVALID_HANDLE
-  kErrorBadFormat = 11,        // ERROR_BAD_FORMAT
-  kErrorNotReady = 21,         // ERROR_NOT_READY
-  kErrorCrc = 23,              // ERROR_CRC
-  kErrorBadLength = 24,        // ERROR_BAD_LENGTH
-  kErrorGenFailure = 31,       // ERROR_GEN_FAILURE
-  kErrorSharingViolation = 32, // ERROR_SHARING_VIOLATION
-  kErrorInvalidParameter = 87, // ERROR_INVALID_PARAMETER
-  kErrorBadPathname = 161,     // ERROR_BAD_PATHNAME
-  kErrorFilenameTooLong = 206, // ERROR_FILENAME_EXCED_RANGE
-  kErrorOperationAborted = 995,// ERROR_OPERATION_ABORTED
-  kErrorIoDevice = 1117,       // ERROR_IO_DEVICE
-  kErrorDeviceRemoved = 1617,  // ERROR_DEVICE_REMOVED
-  kErrorTimeout = 1460,        // ERROR_TIMEOUT
+  kErrorFileNotFound = 2,        // ERROR_FILE_NOT_FOUND
+  kErrorAccessDenied = 5,        // ERROR_ACCESS_DENIED
+  kErrorInvalidHandle = 6,       // ERROR_INVALID_HANDLE
+  kErrorBadFormat = 11,          // ERROR_BAD_FORMAT
+  kErrorNotReady = 21,           // ERROR_NOT_READY
+  kErrorCrc = 23,                // ERROR_CRC
+  kErrorBadLength = 24,          // ERROR_BAD_LENGTH
+  kErrorGenFailure = 31,         // ERROR_GEN_FAILURE
+  kErrorSharingViolation = 32,   // ERROR_SHARING_VIOLATION
+  kErrorInvalidParameter = 87,   // ERROR_INVALID_PARAMETER
+  kErrorBadPathname = 161,       // ERROR_BAD_PATHNAME
+  kErrorFilenameTooLong = 206,   // ERROR_FILENAME_EXCED_RANGE
+  kErrorOperationAborted = 995,  // ERROR_OPERATION_ABORTED
+  kErrorIoDevice = 1117,         // ERROR_IO_DEVICE
+  kErrorDeviceRemoved = 1617,    // ERROR_DEVICE_REMOVED
+  kErrorTimeout = 1460,          // ERROR_TIMEOUT
 };
 
 // The line settings the programs set, field by field as in a Win32 DCB. The
@@ -48,8 +48,8 @@ struct LineSettings {
   bool dtrOn = true;
   bool dsrSensitivity = false;
   bool txContinueOnXoff = true;
-  bool outX = true;      // honour XOFF/XON received from the other side
-  bool inX = true;       // send XOFF/XON when our input queue fills
+  bool outX = true;  // honour XOFF/XON received from the other side
+  bool inX = true;   // send XOFF/XON when our input queue fills
   bool errorChar = false;
   bool nullStrip = false;
   bool rtsOn = true;

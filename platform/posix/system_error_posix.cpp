@@ -19,20 +19,13 @@ struct ErrnoMapping {
 // The first row for a code is the errno whose text stands for it when no
 // errno was seen for that code.
 constexpr ErrnoMapping kErrnoMappings[] = {
-    {ENOENT, kErrorFileNotFound},
-    {ENODEV, kErrorFileNotFound},
-    {ENXIO, kErrorFileNotFound},
-    {EACCES, kErrorAccessDenied},
-    {EPERM, kErrorAccessDenied},
-    {EBADF, kErrorInvalidHandle},
-    {EBUSY, kErrorSharingViolation},
-    {EINVAL, kErrorInvalidParameter},
-    {ENOTTY, kErrorInvalidParameter},
-    {ENAMETOOLONG, kErrorFilenameTooLong},
-    {ETIMEDOUT, kErrorTimeout},
-    {EIO, kErrorIoDevice},
-    {EINTR, kErrorOperationAborted},
-    {ECANCELED, kErrorOperationAborted},
+    {ENOENT, kErrorFileNotFound},     {ENODEV, kErrorFileNotFound},
+    {ENXIO, kErrorFileNotFound},      {EACCES, kErrorAccessDenied},
+    {EPERM, kErrorAccessDenied},      {EBADF, kErrorInvalidHandle},
+    {EBUSY, kErrorSharingViolation},  {EINVAL, kErrorInvalidParameter},
+    {ENOTTY, kErrorInvalidParameter}, {ENAMETOOLONG, kErrorFilenameTooLong},
+    {ETIMEDOUT, kErrorTimeout},       {EIO, kErrorIoDevice},
+    {EINTR, kErrorOperationAborted},  {ECANCELED, kErrorOperationAborted},
 };
 
 // The errno last mapped onto each code, shared by all threads.
