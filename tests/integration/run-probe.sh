@@ -116,6 +116,10 @@ if [ "$status" -ne "$expect_exit" ]; then
   show_run
   fail "exit status $status, expected $expect_exit"
 fi
+# A Windows program writes its text with "\r\n" line ends.
+if [ -n "$wine_com" ]; then
+  tr -d '\r' <"$work/stdout" >"$work/stdout.lf" && mv "$work/stdout.lf" "$work/stdout"
+fi
 if [ -n "$expect_stdout" ] && ! diff -u "$expect_stdout" "$work/stdout"; then
   show_run
   fail "standard output differs from $expect_stdout"
