@@ -10,8 +10,8 @@
 #                [--expect-stderr TEXT] -- COMMAND ARGS...
 #
 # Without --sim no tester is started and @PORT@ names a port that does not
-# exist. With --wine-com N the port is COMN of the wine prefix in
-# $WINEPREFIX, linked to the sim's pseudo-terminal. @PORT@ is replaced in
+# exist. With --wine-com N the port is a COM port of the wine prefix in
+# $WINEPREFIX, numbered from N, linked to the sim's pseudo-terminal. @PORT@ is replaced in
 # TEXT too.
 set -uo pipefail
 
@@ -84,16 +84,28 @@ stop_sim() {
   fi
 }
 
-# The port name the tool is given.
+# The port name the tool is given. Under wine: the first COM port from
+# --wine-com on that nobody has linked yet, claimed by creating its link
+# (ln fails on an existing one, so parallel tests never share a port).
 choose_port() {
-  if [ -n "$wine_com" ]; then
-    com_link="$WINEPREFIX/dosdevices/com$wine_com"
-    rm -f "$com_link"
-    if [ -n "$sim" ]; then ln -s "$(readlink -f "$link")" "$com_link"; fi
-    port="COM$wine_com"
+  port="$link"
+  [ -n "$wine_com" ] || return 0
+  local n=$wine_com
+  local dosdevices="$WINEPREFIX/dosdevices"
+  if [ -n "$sim" ]; then
+    local slave
+    slave=$(readlink -f "$link")
+    until ln -s "$slave" "$dosdevices/com$n" 2>/dev/null; do
+      n=$((n + 1))
+      [ "$n" -le 255 ] || fail "no free COM port in $dosdevices"
+    done
+    com_link="$dosdevices/com$n"
   else
-    port="$link"
+    while [ -e "$dosdevices/com$n" ] || [ -L "$dosdevices/com$n" ]; do
+      n=$((n + 1))
+    done
   fi
+  port="COM$n"
 }
 
 [ -n "$sim" ] && start_sim
