@@ -24,7 +24,7 @@ class CfgReader {
   void ReadBytes(void* buffer, size_t count, const std::string& what);
   uint32_t ReadNumber(size_t width, const char* what);
   [[noreturn]] void Refuse(const std::string& detail);
-  std::string Record(int32_t number, uint64_t at) const;
+  std::string DescribeRecord(int32_t number, uint64_t at) const;
 
   CArchive& archive_;
   uint64_t offset_ = 0;
@@ -62,7 +62,7 @@ void CfgReader::Refuse(const std::string& detail) {
                            detail);
 }
 
-std::string CfgReader::Record(int32_t number, uint64_t at) const {
+std::string CfgReader::DescribeRecord(int32_t number, uint64_t at) const {
   return Format("record %d (at byte %llu)", number,
                 static_cast<unsigned long long>(at));
 }
@@ -102,7 +102,7 @@ int32_t CfgReader::ReadHeader() {
 
 void CfgReader::ReadRecord(int32_t number, ItemRecordList& records) {
   const uint64_t at = offset_;
-  const std::string record = Record(number, at);
+  const std::string record = DescribeRecord(number, at);
   const uint32_t marker = ReadNumber(1, ("the marker of " + record).c_str());
   if (marker != kCfgRecordMarker) {
     Refuse(Format("the marker of %s is %u, not 0", record.c_str(),
