@@ -1,26 +1,35 @@
 #include "cli/cli_command.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 
 namespace cli {
 
 const std::vector<CliCommand>& Commands() {
   static const std::vector<CliCommand> commands = {
-      {"probe", "probe --port PORT [--password PW] [--trace]", RunProbe},
+      {"probe", "Start a session and show the tester's identity", DefineProbe},
   };
   return commands;
 }
 
-void PrintUsage(const CliCommand* only) {
-  std::fputs("usage:\n", stderr);
-  for (const CliCommand& command : Commands()) {
-    if (only == nullptr || only == &command)
-      std::fprintf(stderr, "  orvantis-cli %s\n", command.synopsis);
+int RunCommandLine(int argc, char** argv) {
+  CLI::App app(
+      "The tester's configuration workflows on the command line.\n"
+      "PORT is a device path (/dev/ttyUSB0) on Linux, a port name "
+      "(COM7) on Windows.",
+      "orvantis-cli");
+  app.require_subcommand(1);
+  int exitCode = kExitSuccess;
+  for (const CliCommand& command : Commands())
+    command.define(*app.add_subcommand(command.name, command.description),
+                   exitCode);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int parseCode = app.exit(error);
+    return parseCode == 0 ? kExitSuccess : kExitUsage;
   }
-  std::fputs(
-      "PORT is a device path (/dev/ttyUSB0) on Linux, a port name (COM7) on "
-      "Windows.\n",
-      stderr);
+  return exitCode;
 }
 
 void PrintFailure(const std::string& text) {

@@ -1,9 +1,14 @@
-// The commands of orvantis-cli. Each one parses its own options and runs
-// to an exit code; main only picks the command by name.
+// The commands of orvantis-cli. Each one adds its subcommand and options to
+// the program's command line and, once they are parsed, runs to an exit
+// code; main only builds the table's subcommands and parses.
 #pragma once
 
 #include <string>
 #include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace cli {
 
@@ -15,18 +20,22 @@ enum ExitCode : int {
 
 struct CliCommand {
   const char* name;
-  const char* synopsis;  // the command's usage line, after the program name
-  int (*run)(const std::vector<std::string>& args);
+  const char* description;
+  // Adds the command's options to its subcommand, and a callback that
+  // stores the command's exit code in exitCode.
+  void (*define)(CLI::App& subcommand, int& exitCode);
 };
 
 // probe: opens a session and prints the tester's identity.
-int RunProbe(const std::vector<std::string>& args);
+void DefineProbe(CLI::App& subcommand, int& exitCode);
 
-// The table main dispatches on, in the order the usage text lists it.
+// The table main builds the command line from, in the order the help text
+// lists it.
 const std::vector<CliCommand>& Commands();
 
-// Writes the usage text of all commands (or of one) to stderr.
-void PrintUsage(const CliCommand* only = nullptr);
+// Parses the command line and runs the command it names. The command's
+// exit code; kExitUsage for a bad command line; kExitSuccess for --help.
+int RunCommandLine(int argc, char** argv);
 
 // A text of the link, with its Windows line ends made "\n", on stderr.
 void PrintFailure(const std::string& text);

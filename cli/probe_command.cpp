@@ -1,10 +1,10 @@
 // probe: starts a session at 28800 baud (with the built-in password, then
 // --password or what the user types), reads the tester's identity items
 // and prints them as the main window's summary shows them.
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <optional>
 
-#include "cli/cli_args.h"
 #include "cli/cli_command.h"
 #include "cli/cli_password_prompt.h"
 #include "cli/identity_summary.h"
@@ -33,10 +33,10 @@ constexpr IdentityRow kIdentityRows[] = {
     {krp::kGetInteger, 12, 255, "OEM code"},
 };
 
-const std::vector<OptionSpec> kProbeOptions = {
-    {"port", true, true},
-    {"password", true, false},
-    {"trace", false, false},
+struct ProbeOptions {
+  std::string port;
+  std::optional<std::string> password;
+  bool trace = false;
 };
 
 enum class ReadOutcome { kValue, kAbsent, kFailed };
@@ -81,17 +81,14 @@ bool ReadIdentity(krp::TesterLink& link, std::vector<ItemValue>& values) {
   return true;
 }
 
-int Probe(const CliArgs& args) {
-  std::optional<std::string> password;
-  if (args.Has("password")) password = args.Value("password");
-  CliPasswordPrompt prompt(password);
+int Probe(const ProbeOptions& options) {
+  CliPasswordPrompt prompt(options.password);
   StderrFrameTrace trace;
   krp::TesterLink link;
   link.SetPasswordPrompt(&prompt);
-  if (args.Has("trace")) link.SetTrace(&trace);
+  if (options.trace) link.SetTrace(&trace);
 
-  const std::string port = args.Value("port");
-  if (link.OpenSession(port.c_str(), kWorkingBaudIndex, true) != 0) {
+  if (link.OpenSession(options.port.c_str(), kWorkingBaudIndex, true) != 0) {
     PrintFailure(link.messageText());
     return kExitFailure;
   }
@@ -111,15 +108,28 @@ int Probe(const CliArgs& args) {
 
 }  // namespace
 
-int RunProbe(const std::vector<std::string>& words) {
-  CliArgs args;
-  std::string error;
-  if (!ParseOptions(words, kProbeOptions, args, error)) {
-    std::fprintf(stderr, "orvantis-cli probe: %s\n", error.c_str());
-    PrintUsage(&Commands()[0]);
-    return kExitUsage;
-  }
-  return Probe(args);
+void DefineProbe(CLI::App& subcommand, int& exitCode) {
+  auto options = std::make_shared<ProbeOptions>();
+  subcommand.add_option("--port", options->port, "the tester's serial port")
+      ->required()
+      ->type_name("PORT");
+  subcommand
+      .add_option_function<std::string>(
+          "--password",
+          [options](const std::string& pw) { options->password = pw; },
+          "the tester's password, if the built-in one is refused (else "
+          "asked for at the terminal)")
+      ->check(CLI::Validator(
+          [](const std::string& pw) {
+            return pw.size() <= krp::TesterLink::kMaxPassword
+                       ? std::string()
+                       : std::string("at most 10 characters");
+          },
+          ""))
+      ->type_name("PW");
+  subcommand.add_flag("--trace", options->trace,
+                      "show every frame sent and received on stderr");
+  subcommand.callback([options, &exitCode] { exitCode = Probe(*options); });
 }
 
 }  // namespace cli

@@ -45,12 +45,9 @@ bool SetUpLog(const sim::SimOptions& options, sim::SimLog& log) {
 
 int main(int argc, char** argv) {
   sim::SimOptions options;
-  std::string error;
-  if (!sim::ParseSimOptions(argc, argv, options, error)) {
-    if (!error.empty()) std::fprintf(stderr, "tester-sim: %s\n", error.c_str());
-    std::fputs(sim::kSimUsage, error.empty() ? stdout : stderr);
-    return error.empty() ? 0 : 2;
-  }
+  if (const std::optional<int> exitCode =
+          sim::ParseSimOptions(argc, argv, options))
+    return *exitCode;
   sim::SimLog log;
   if (!SetUpLog(options, log)) return 1;
   const sigset_t waitMask = InstallStopSignals();

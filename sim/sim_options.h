@@ -14,11 +14,9 @@ struct SimOptions {
   std::string traceFile;
 };
 
-// Parses argv; false with error set for a bad command line (and for
-// --help, with error empty).
-bool ParseSimOptions(int argc, char** argv, SimOptions& options,
-                     std::string& error);
-
-extern const char kSimUsage[];
+// Parses the command line into options. Returns the exit code to end with
+// when the program should not run (0 after --help, 2 for a bad command
+// line, with the reason on stderr), or nothing to go on.
+std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& options);
 
 }  // namespace sim
