@@ -7,7 +7,8 @@
 #
 #   run-probe.sh [--sim TESTER-SIM [--sim-arg ARG]...] [--wine-com N]
 #                --expect-exit CODE [--expect-stdout FILE]
-#                [--expect-stderr TEXT] -- COMMAND ARGS...
+#                [--expect-stderr TEXT] [--expect-stderr-count TEXT N]
+#                -- COMMAND ARGS...
 #
 # Without --sim no tester is started and @PORT@ names a port that does not
 # exist. With --wine-com N the port is a COM port of the wine prefix in
@@ -21,6 +22,8 @@ wine_com=""
 expect_exit=""
 expect_stdout=""
 expect_stderr=""
+count_text=""
+count_wanted=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --sim) sim=$2; shift 2 ;;
@@ -29,6 +32,7 @@ while [ $# -gt 0 ]; do
     --expect-exit) expect_exit=$2; shift 2 ;;
     --expect-stdout) expect_stdout=$2; shift 2 ;;
     --expect-stderr) expect_stderr=$2; shift 2 ;;
+    --expect-stderr-count) count_text=$2; count_wanted=$3; shift 3 ;;
     --) shift; break ;;
     *) echo "run-probe.sh: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -140,5 +144,12 @@ wanted=${expect_stderr//@PORT@/$port}
 if [ -n "$wanted" ] && ! grep -qF -- "$wanted" "$work/stderr"; then
   show_run
   fail "standard error lacks: $wanted"
+fi
+if [ -n "$count_text" ]; then
+  count=$(grep -cF -- "$count_text" "$work/stderr")
+  if [ "$count" -ne "$count_wanted" ]; then
+    show_run
+    fail "$count lines of standard error hold $count_text, expected $count_wanted"
+  fi
 fi
 echo "ok: exit $status"
