@@ -1,0 +1,226 @@
+// The terminal's port on Windows: a handle opened for overlapped I/O, one
+// OVERLAPPED record with a manual-reset event for reads and one for writes,
+// so that the receive thread and the download thread may each have one
+// operation pending. Interrupt cancels both with CancelIoEx, which ends
+// them at once (closing the handle would too, but more slowly).
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "terminal/terminal_port.h"
+
+namespace terminal {
+namespace {
+
+using platform::kOk;
+
+uint32_t Result(BOOL succeeded) {
+  return succeeded ? 0u : static_cast<uint32_t>(GetLastError());
+}
+
+// One kind of operation (reads or writes) and its record.
+struct Channel {
+  OVERLAPPED overlapped{};
+
+  uint32_t MakeEvent() {
+    if (overlapped.hEvent != nullptr) return kOk;
+    overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (overlapped.hEvent == nullptr) return GetLastError();
+    return kOk;
+  }
+
+  void CloseEvent() {
+    if (overlapped.hEvent != nullptr) CloseHandle(overlapped.hEvent);
+    overlapped = OVERLAPPED{};
+  }
+
+  // A fresh record for the next operation, keeping the event.
+  OVERLAPPED* Fresh() {
+    const HANDLE event = overlapped.hEvent;
+    overlapped = OVERLAPPED{};
+    overlapped.hEvent = event;
+    return &overlapped;
+  }
+};
+
+class Win32TerminalPort final : public TerminalPort {
+ public:
+  ~Win32TerminalPort() override { Close(); }
+
+  uint32_t Open(const std::string& devicePath) override {
+    Close();
+    handle_ = CreateFileA(
+        devicePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) return GetLastError();
+    interrupted_.store(false);
+    return kOk;
+  }
+
+  bool IsOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
+
+  uint32_t DisableEvents() override { return Result(SetCommMask(handle_, 0)); }
+
+  uint32_t SetupQueues(uint32_t inQueue, uint32_t outQueue) override {
+    return Result(SetupComm(handle_, inQueue, outQueue));
+  }
+
+  uint32_t Purge() override {
+    constexpr DWORD kAll =
+        PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+    return Result(PurgeComm(handle_, kAll));
+  }
+
+  uint32_t SetTimeouts(const platform::Timeouts& timeouts) override {
+    COMMTIMEOUTS t{};
+    t.ReadIntervalTimeout = timeouts.readInterval;
+    t.ReadTotalTimeoutMultiplier = timeouts.readTotalMultiplier;
+    t.ReadTotalTimeoutConstant = timeouts.readTotalConstant;
+    t.WriteTotalTimeoutMultiplier = timeouts.writeTotalMultiplier;
+    t.WriteTotalTimeoutConstant = timeouts.writeTotalConstant;
+    return Result(SetCommTimeouts(handle_, &t));
+  }
+
+  uint32_t GetState(platform::LineSettings& settings) override;
+  uint32_t SetState(const platform::LineSettings& settings) override;
+
+  uint32_t CreateReadEvent() override { return reads_.MakeEvent(); }
+  uint32_t CreateWriteEvent() override { return writes_.MakeEvent(); }
+
+  uint32_t Read(uint8_t* buffer, size_t capacity, size_t* got) override {
+    *got = 0;
+    if (interrupted_.load()) return ERROR_OPERATION_ABORTED;
+    OVERLAPPED* record = reads_.Fresh();
+    const BOOL done =
+        ReadFile(handle_, buffer, Clamp(capacity), nullptr, record);
+    return Finish(done, record, got);
+  }
+
+  uint32_t Write(const uint8_t* buffer, size_t count,
+                 size_t* written) override {
+    *written = 0;
+    if (interrupted_.load()) return ERROR_OPERATION_ABORTED;
+    OVERLAPPED* record = writes_.Fresh();
+    const BOOL done = WriteFile(handle_, buffer, Clamp(count), nullptr, record);
+    return Finish(done, record, written);
+  }
+
+  void Interrupt() override {
+    interrupted_.store(true);
+    if (handle_ != INVALID_HANDLE_VALUE) CancelIoEx(handle_, nullptr);
+  }
+
+  void Close() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+    reads_.CloseEvent();
+    writes_.CloseEvent();
+    haveDcb_ = false;
+  }
+
+ private:
+  static DWORD Clamp(size_t count) {
+    return static_cast<DWORD>(std::min<size_t>(count, MAXDWORD));
+  }
+
+  // Waits for an operation without limit. An Interrupt that came just
+  // before the operation started could have missed it: cancel it here.
+  uint32_t Finish(BOOL done, OVERLAPPED* record, size_t* count) {
+    if (!done) {
+      const DWORD error = GetLastError();
+      if (error != ERROR_IO_PENDING) return error;
+      if (interrupted_.load()) CancelIoEx(handle_, record);
+    }
+    DWORD transferred = 0;
+    if (!GetOverlappedResult(handle_, record, &transferred, TRUE))
+      return GetLastError();
+    *count = transferred;
+    return kOk;
+  }
+
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  Channel reads_;
+  Channel writes_;
+  std::atomic<bool> interrupted_{false};
+  // The DCB as the driver last reported it: SetState writes the terminal's
+  // fields into it, so that the others go back unchanged.
+  DCB dcb_{};
+  bool haveDcb_ = false;
+};
+
+uint32_t Win32TerminalPort::GetState(platform::LineSettings& s) {
+  DCB dcb{};
+  dcb.DCBlength = sizeof(DCB);
+  if (!GetCommState(handle_, &dcb)) return GetLastError();
+  dcb_ = dcb;
+  haveDcb_ = true;
+  s.baudRate = dcb.BaudRate;
+  s.byteSize = dcb.ByteSize;
+  s.parity = dcb.Parity;
+  s.stopBits = dcb.StopBits;
+  s.binary = dcb.fBinary != 0;
+  s.parityCheck = dcb.fParity != 0;
+  s.outxCtsFlow = dcb.fOutxCtsFlow != 0;
+  s.outxDsrFlow = dcb.fOutxDsrFlow != 0;
+  s.dtrOn = dcb.fDtrControl != DTR_CONTROL_DISABLE;
+  s.dsrSensitivity = dcb.fDsrSensitivity != 0;
+  s.txContinueOnXoff = dcb.fTXContinueOnXoff != 0;
+  s.outX = dcb.fOutX != 0;
+  s.inX = dcb.fInX != 0;
+  s.errorChar = dcb.fErrorChar != 0;
+  s.nullStrip = dcb.fNull != 0;
+  s.rtsOn = dcb.fRtsControl != RTS_CONTROL_DISABLE;
+  s.abortOnError = dcb.fAbortOnError != 0;
+  s.xonLim = dcb.XonLim;
+  s.xoffLim = dcb.XoffLim;
+  s.xonChar = dcb.XonChar;
+  s.xoffChar = dcb.XoffChar;
+  s.evtChar = dcb.EvtChar;
+  return kOk;
+}
+
+uint32_t Win32TerminalPort::SetState(const platform::LineSettings& s) {
+  if (!haveDcb_) {
+    platform::LineSettings ignored;
+    if (uint32_t error = GetState(ignored)) return error;
+  }
+  DCB& dcb = dcb_;
+  dcb.DCBlength = sizeof(DCB);
+  dcb.BaudRate = s.baudRate;
+  dcb.ByteSize = s.byteSize;
+  dcb.Parity = s.parity;
+  dcb.StopBits = s.stopBits;
+  dcb.fBinary = s.binary;
+  dcb.fParity = s.parityCheck;
+  dcb.fOutxCtsFlow = s.outxCtsFlow;
+  dcb.fOutxDsrFlow = s.outxDsrFlow;
+  dcb.fDtrControl = s.dtrOn ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+  dcb.fDsrSensitivity = s.dsrSensitivity;
+  dcb.fTXContinueOnXoff = s.txContinueOnXoff;
+  dcb.fOutX = s.outX;
+  dcb.fInX = s.inX;
+  dcb.fErrorChar = s.errorChar;
+  dcb.fNull = s.nullStrip;
+  dcb.fRtsControl = s.rtsOn ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+  dcb.fAbortOnError = s.abortOnError;
+  dcb.XonLim = s.xonLim;
+  dcb.XoffLim = s.xoffLim;
+  dcb.XonChar = s.xonChar;
+  dcb.XoffChar = s.xoffChar;
+  dcb.EvtChar = s.evtChar;
+  return Result(SetCommState(handle_, &dcb));
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalPort> CreateTerminalPort() {
+  return std::make_unique<Win32TerminalPort>();
+}
+
+std::string TerminalDevicePath(const std::string& portName) {
+  if (portName.rfind("\\\\.\\", 0) == 0) return portName;
+  return "\\\\.\\" + portName;
+}
+
+}  // namespace terminal

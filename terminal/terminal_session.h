@@ -1,0 +1,75 @@
+// One open port of the terminal with its threads: the receive thread for
+// as long as the port is open, and at most one download at a time. Close
+// keeps the order that lets it never hang on the tester: clear both run
+// flags, interrupt the port (ending a pending read or write), wait for both
+// threads, then close the port.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "terminal/capture_decoder.h"
+#include "terminal/download_pump.h"
+#include "terminal/port_setup.h"
+#include "terminal/receiver.h"
+#include "terminal/screen_image.h"
+#include "terminal/terminal_line.h"
+#include "terminal/terminal_port.h"
+
+namespace terminal {
+
+class TerminalSession {
+ public:
+  explicit TerminalSession(std::unique_ptr<TerminalPort> port);
+  ~TerminalSession() { Close(); }
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // Opens and sets up the port for mode (port_setup.h) and starts the
+  // receive thread with sinks. 0, or the open's code with no port open.
+  uint32_t Open(const std::string& devicePath, TerminalMode mode,
+                uint32_t listedBaud, ReceiveSinks sinks,
+                const PortProblems& problems = {});
+
+  // Starts sending file on a thread of its own. False when no port is open
+  // or a download is running.
+  bool StartDownload(std::unique_ptr<DownloadSource> file,
+                     DownloadProgress progress = {});
+  // Asks the download to stop after the chunk in progress.
+  void RequestDownloadStop() { download_.run.store(false); }
+  bool downloading() const { return download_.alive.load(); }
+  // Waits for the download thread and tells how the download ended.
+  DownloadEnd FinishDownload();
+
+  // False once the receive thread has ended, by Close or a failed read.
+  bool receiving() const { return rx_.alive.load(); }
+  uint32_t readError() const { return receiver_ ? receiver_->readError() : 0; }
+
+  // Ends any pending read or write at once; both threads then end.
+  void Interrupt() { port_->Interrupt(); }
+
+  // Stops both threads and closes the port; harmless when closed.
+  void Close();
+
+  // The image the decoder fills in Screen Capture Mode. It is whole when
+  // the image sink is called, and stays so until the next start arrives.
+  const ScreenImage& image() const { return image_; }
+
+ private:
+  std::unique_ptr<TerminalPort> port_;
+  std::atomic<TerminalMode> mode_{TerminalMode::SoftwareUpdate};
+  ScreenImage image_{};
+  CaptureReceiver capture_{image_};
+  ReceiveFlags rx_;
+  DownloadFlags download_;
+  std::unique_ptr<Receiver> receiver_;
+  std::thread rxThread_;
+  std::thread downloadThread_;
+  DownloadEnd downloadEnd_ = DownloadEnd::kEndOfFile;
+  bool open_ = false;
+};
+
+}  // namespace terminal
