@@ -257,6 +257,9 @@ class PosixSerialPort final : public SerialPort {
 
   void Close() override {
     if (fd_ < 0) return;
+    // A pseudo-terminal keeps TIOCEXCL for as long as its master lives, so
+    // the next user of the same line would be refused: give it up here.
+    ioctl(fd_, TIOCNXCL);
     close(fd_);
     fd_ = -1;
   }
