@@ -1,14 +1,17 @@
 // tester-sim: a simulated tester on a pseudo-terminal, for the integration
 // tests and the demonstration. It serves the KRP protocol until SIGINT or
-// SIGTERM, then removes its link.
+// SIGTERM, then removes its link and, with --state-out, writes its items.
 #include <csignal>
 #include <cstdio>
 
-#include "sim/default_tester.h"
 #include "sim/serve_loop.h"
+#include "sim/set_rules.h"
 #include "sim/sim_options.h"
+#include "sim/tester_items.h"
 
 namespace {
+
+constexpr int kExitBadItems = 2;  // as for a bad command line
 
 // Set by SIGINT/SIGTERM; the loop polls with these signals let through.
 volatile sig_atomic_t stopRequested = 0;
@@ -41,20 +44,25 @@ bool SetUpLog(const sim::SimOptions& options, sim::SimLog& log) {
   return false;
 }
 
-}  // namespace
+bool WriteState(const sim::SimOptions& options, const sim::ItemStore& store,
+                sim::SimLog& log) {
+  if (options.stateOut.empty()) return true;
+  const std::vector<uint8_t>* clock = nullptr;
+  if (store.Find(11, 0, &clock) == sim::ItemStore::Lookup::kFound)
+    log.Line("tester clock at exit: %s", sim::DateTimeText(*clock).c_str());
+  std::string error;
+  if (sim::WriteTesterState(options.stateOut, store, error)) return true;
+  std::fprintf(stderr, "tester-sim: %s\n", error.c_str());
+  return false;
+}
 
-int main(int argc, char** argv) {
-  sim::SimOptions options;
-  if (const std::optional<int> exitCode =
-          sim::ParseSimOptions(argc, argv, options))
-    return *exitCode;
-  sim::SimLog log;
-  if (!SetUpLog(options, log)) return 1;
-  const sigset_t waitMask = InstallStopSignals();
-
-  sim::ItemStore store;
-  sim::LoadDefaultTester(store);
-  sim::TesterPeer peer(store, {options.baudIndex, options.password});
+int Serve(const sim::SimOptions& options, sim::ItemStore& store,
+          sim::SimLog& log, const sigset_t& waitMask) {
+  sim::TesterPeer peer(store, {options.baudIndex, options.password,
+                               options.interimAcks, options.saveStepMs});
+  peer.SetNoteSink(
+      [&log](const std::string& note) { log.Line("  %s", note.c_str()); });
+  sim::FaultInjector faults(options.faults);
   sim::PtyEndpoint pty;
   if (!pty.Open(options.linkPath)) {
     std::fprintf(stderr, "tester-sim: %s\n", pty.error().c_str());
@@ -62,8 +70,28 @@ int main(int argc, char** argv) {
   }
   log.Line("tester at %u baud on %s -> %s", peer.lineRate(),
            options.linkPath.c_str(), pty.slavePath().c_str());
-  sim::ServeLoop loop(pty, peer, log);
+  sim::ServeLoop loop(pty, peer, faults, log, options.line);
   const int result = loop.Run(waitMask, stopRequested);
   pty.Close();
   return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::SimOptions options;
+  if (const std::optional<int> exitCode =
+          sim::ParseSimOptions(argc, argv, options))
+    return *exitCode;
+  sim::ItemStore store;
+  std::string error;
+  if (!sim::LoadTesterItems(options.items, store, error)) {
+    std::fprintf(stderr, "tester-sim: %s\n", error.c_str());
+    return kExitBadItems;
+  }
+  sim::SimLog log;
+  if (!SetUpLog(options, log)) return 1;
+  const sigset_t waitMask = InstallStopSignals();
+  const int result = Serve(options, store, log, waitMask);
+  return WriteState(options, store, log) ? result : 1;
 }

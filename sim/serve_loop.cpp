@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sim/trace_text.h"
+
 namespace sim {
 namespace {
 
@@ -13,13 +15,11 @@ constexpr int kWriteStallMs = 2000;
 constexpr size_t kReadChunk = 4096;
 constexpr uint32_t kWineFor28800 = 38400;
 
-std::string Printable(const std::string& text) {
-  std::string shown;
-  for (char c : text) {
-    if (c == '\r') continue;
-    shown.push_back(c);
-  }
-  return shown;
+timespec Until(SimClock::time_point due) {
+  const auto left = std::max(due - SimClock::now(), SimClock::duration::zero());
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
+  return {static_cast<time_t>(ns.count() / 1000000000),
+          static_cast<long>(ns.count() % 1000000000)};
 }
 
 }  // namespace
@@ -29,28 +29,48 @@ bool TesterHears(uint32_t hostRate, uint32_t testerRate) {
   return hostRate == testerRate;
 }
 
-ServeLoop::ServeLoop(PtyEndpoint& pty, TesterPeer& peer, SimLog& log)
+ServeLoop::ServeLoop(PtyEndpoint& pty, TesterPeer& peer, FaultInjector& faults,
+                     SimLog& log, LineOptions line)
     : pty_(pty),
       peer_(peer),
+      faults_(faults),
       log_(log),
+      line_(line),
       receiver_([this](const krp::RequestFrame& frame) { Answer(frame); },
                 [this](const std::string& text, uint32_t result) {
-                  log_.Line("drop %s (result %u)", text.c_str(), result);
-                }) {}
+                  log_.Line("> dropped %s (result %u)", text.c_str(), result);
+                }),
+      transmitter_(line.pace) {}
 
 int ServeLoop::Run(const sigset_t& waitMask,
                    const volatile sig_atomic_t& stop) {
   while (!stop) {
-    struct pollfd entry = {pty_.masterFd(), POLLIN, 0};
-    const int ready = ppoll(&entry, 1, nullptr, &waitMask);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0 || (entry.revents & (POLLERR | POLLNVAL)) != 0) {
-      log_.Line("line failed: %s", std::strerror(errno));
-      return 1;
+    if (hungUp_) {
+      ppoll(nullptr, 0, nullptr, &waitMask);  // until the stop signal
+      continue;
     }
-    if (!ReadAvailable()) return 1;
+    if (!WaitAndServe(waitMask)) return 1;
   }
   return 0;
+}
+
+// One wait for the host's bytes or the next character due, and what
+// follows from it. false when the line fails.
+bool ServeLoop::WaitAndServe(const sigset_t& waitMask) {
+  struct pollfd entry = {pty_.masterFd(), POLLIN, 0};
+  const std::optional<SimClock::time_point> due = transmitter_.NextDue();
+  timespec timeout{};
+  if (due) timeout = Until(*due);
+  const int ready = ppoll(&entry, 1, due ? &timeout : nullptr, &waitMask);
+  if (ready < 0 && errno == EINTR) return true;
+  if (ready < 0 || (entry.revents & (POLLERR | POLLNVAL)) != 0) {
+    log_.Line("line failed: %s", std::strerror(errno));
+    return false;
+  }
+  if ((entry.revents & POLLIN) != 0 && !ReadAvailable()) return false;
+  Transmit();
+  if (hangupPending_ && transmitter_.empty()) HangUp();
+  return true;
 }
 
 bool ServeLoop::ReadAvailable() {
@@ -70,6 +90,7 @@ bool ServeLoop::ReadAvailable() {
 // The rate is looked up for every block: the host changes it between
 // writes, and what it wrote before the change has already been read.
 void ServeLoop::Hear(const uint8_t* bytes, size_t count) {
+  if (hangupPending_) return;  // the adapter is being pulled out
   const uint32_t hostRate = pty_.HostLineRate();
   if (!TesterHears(hostRate, peer_.lineRate())) {
     log_.Line("not heard: %zu bytes at %u baud, tester at %u", count, hostRate,
@@ -81,14 +102,58 @@ void ServeLoop::Hear(const uint8_t* bytes, size_t count) {
 }
 
 void ServeLoop::Answer(const krp::RequestFrame& request) {
-  const std::string heard = krp::EncodeRequestFrame(request);
-  const krp::ResponseFrame response = peer_.Handle(request);
-  const std::string answer = krp::EncodeResponseFrame(response);
-  log_.Line("> %s", Printable(heard).c_str());
-  log_.Line("< %s", Printable(answer).c_str());
-  if (!pty_.WriteAll(reinterpret_cast<const uint8_t*>(answer.data()),
-                     answer.size(), kWriteStallMs))
+  log_.Line("> %s", DescribeRequest(request).c_str());
+  ++framesHeard_;
+  if (faults_.hangupAfter() != 0 && framesHeard_ >= faults_.hangupAfter())
+    hangupPending_ = true;
+  if (faults_.IsSilentOn(request)) {
+    log_.Line("  silent on item %u.%u", request.item, request.instance);
+    return;
+  }
+  // The answer leaves at the rate the request came at, even when the
+  // request moves the tester to another.
+  const uint32_t rate = peer_.lineRate();
+  const SimClock::time_point now = SimClock::now();
+  const auto sinceStart =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - start_);
+  const PeerReply reply = peer_.Handle(request, sinceStart.count());
+  if (reply.repeated) log_.Line("  request repeated: answered again");
+  const SimClock::time_point due =
+      now + std::chrono::milliseconds(line_.turnaroundMs);
+  Send(reply.answer, due, rate);
+  for (const LaterAnswer& later : reply.later)
+    Send(later.frame, due + std::chrono::milliseconds(later.delayMs), rate);
+}
+
+void ServeLoop::Send(const krp::ResponseFrame& frame, SimClock::time_point at,
+                     uint32_t rate) {
+  std::string note;
+  const std::vector<Emission> emissions = faults_.Shape(frame, note);
+  std::string label = DescribeResponse(frame);
+  if (!note.empty()) label += " [fault: " + note + "]";
+  if (emissions.empty()) log_.Line("< %s", label.c_str());
+  for (const Emission& emission : emissions)
+    transmitter_.Queue(emission.characters,
+                       at + std::chrono::milliseconds(emission.delayMs), rate,
+                       label);
+}
+
+void ServeLoop::Transmit() {
+  std::vector<std::string> started;
+  const std::string due = transmitter_.TakeDue(SimClock::now(), &started);
+  for (const std::string& label : started) log_.Line("< %s", label.c_str());
+  if (due.empty()) return;
+  if (!pty_.WriteAll(reinterpret_cast<const uint8_t*>(due.data()), due.size(),
+                     kWriteStallMs))
     log_.Line("answer not taken by the host");
+}
+
+// As an adapter pulled out of its socket: the line and its device go.
+void ServeLoop::HangUp() {
+  log_.Line("line cut after %u frames", framesHeard_);
+  transmitter_.Clear();
+  pty_.Close();
+  hungUp_ = true;
 }
 
 }  // namespace sim

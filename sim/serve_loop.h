@@ -1,16 +1,21 @@
-// The simulator's main loop: waits for bytes from the host, lets the tester
-// hear them only when the host's line rate is the tester's, feeds them to
-// the frame receiver and writes the peer's answers back.
+// The simulator's main loop: waits for bytes from the host and for the
+// moment the next answer is due. It lets the tester hear the bytes only
+// when the host's line rate is the tester's, feeds them to the frame
+// receiver, hands each request to the peer, shapes the answers with the
+// line's faults and delays, and sends them through the transmitter. When
+// the line is cut (--hangup-after) it waits only for the stop signal.
 #pragma once
 
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
 
+#include "sim/fault_injector.h"
 #include "sim/frame_receiver.h"
 #include "sim/pty_endpoint.h"
 #include "sim/sim_log.h"
 #include "sim/tester_peer.h"
+#include "sim/transmitter.h"
 
 namespace sim {
 
@@ -19,23 +24,41 @@ namespace sim {
 // host at 38400 is heard as one at 28800.
 bool TesterHears(uint32_t hostRate, uint32_t testerRate);
 
+struct LineOptions {
+  bool pace = false;          // characters leave at the line's rate
+  uint32_t turnaroundMs = 0;  // before each answer
+};
+
 class ServeLoop {
  public:
-  ServeLoop(PtyEndpoint& pty, TesterPeer& peer, SimLog& log);
+  ServeLoop(PtyEndpoint& pty, TesterPeer& peer, FaultInjector& faults,
+            SimLog& log, LineOptions line);
 
   // Serves until stop is set (by a signal that waitMask lets through while
   // waiting). 0, or 1 when the line fails.
   int Run(const sigset_t& waitMask, const volatile sig_atomic_t& stop);
 
  private:
+  bool WaitAndServe(const sigset_t& waitMask);
   bool ReadAvailable();
   void Hear(const uint8_t* bytes, size_t count);
   void Answer(const krp::RequestFrame& request);
+  void Send(const krp::ResponseFrame& frame, SimClock::time_point at,
+            uint32_t rate);
+  void Transmit();
+  void HangUp();
 
   PtyEndpoint& pty_;
   TesterPeer& peer_;
+  FaultInjector& faults_;
   SimLog& log_;
+  LineOptions line_;
   FrameReceiver receiver_;
+  Transmitter transmitter_;
+  SimClock::time_point start_ = SimClock::now();
+  uint32_t framesHeard_ = 0;
+  bool hangupPending_ = false;
+  bool hungUp_ = false;
 };
 
 }  // namespace sim

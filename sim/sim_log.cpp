@@ -16,7 +16,11 @@ bool SimLog::ToFile(const std::string& path) {
 }
 
 void SimLog::Line(const char* format, ...) {
+  if (sinks_.empty()) return;
+  const std::chrono::duration<double> since =
+      std::chrono::steady_clock::now() - start_;
   for (FILE* sink : sinks_) {
+    std::fprintf(sink, "%10.3f ", since.count());
     va_list args;
     va_start(args, format);
     std::vfprintf(sink, format, args);

@@ -1,7 +1,9 @@
 // What the simulator tells about its traffic: nothing by default, lines on
 // stderr with --verbose, and the same lines in a file with --trace FILE.
+// Each line starts with the seconds since the simulator started.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@ class SimLog {
  private:
   std::vector<FILE*> sinks_;
   FILE* file_ = nullptr;
+  std::chrono::steady_clock::time_point start_ =
+      std::chrono::steady_clock::now();
 };
 
 }  // namespace sim

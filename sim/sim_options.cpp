@@ -1,6 +1,7 @@
 #include "sim/sim_options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 
 namespace sim {
 namespace {
@@ -13,7 +14,15 @@ std::string CheckPassword(const std::string& password) {
              : std::string("a tester password has at most 10 characters");
 }
 
-void DefineOptions(CLI::App& app, SimOptions& options) {
+bool ParseByte(const char* first, const char* last, uint8_t& value) {
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end != last || number > 255) return false;
+  value = static_cast<uint8_t>(number);
+  return true;
+}
+
+void DefineTesterOptions(CLI::App& app, SimOptions& options) {
   app.add_option("--link", options.linkPath,
                  "the path at which the pseudo-terminal is linked")
       ->required()
@@ -30,19 +39,111 @@ void DefineOptions(CLI::App& app, SimOptions& options) {
          "password is accepted)")
       ->check(CLI::Validator(CheckPassword, ""))
       ->type_name("PW");
+  app.add_option("--interim-acks", options.interimAcks,
+                 "Interim ACKs a save sends before its Final ACK (default 0)")
+      ->check(CLI::Range(0, 100))
+      ->type_name("K");
+  app.add_option("--save-step", options.saveStepMs,
+                 "milliseconds between a save's answers (default 100)")
+      ->check(CLI::Range(1, 60000))
+      ->type_name("MS");
+}
+
+void DefineItemOptions(CLI::App& app, SimOptions& options) {
+  app.add_option("--items", options.items.itemsFile,
+                 "the tester's items from a .cfg file (default: the "
+                 "built-in tester)")
+      ->type_name("FILE.cfg");
+  app.add_flag("--bare-board", options.items.bareBoard,
+               "a bare-board tester: it answers item 13");
+  app.add_option_function<std::vector<int>>(
+         "--unknown",
+         [&options](const std::vector<int>& items) {
+           for (int item : items)
+             options.items.unknown.push_back(static_cast<uint8_t>(item));
+         },
+         "items the tester does not know (NAK 4)")
+      ->delimiter(',')
+      ->check(CLI::Range(0, 255))
+      ->type_name("ID,...");
+  app.add_option("--state-out", options.stateOut,
+                 "write the tester's items to FILE.cfg on exit")
+      ->type_name("FILE.cfg");
+}
+
+void DefineLineOptions(CLI::App& app, SimOptions& options) {
+  app.add_flag("--pace", options.line.pace,
+               "send each character at the line's rate (10 bits)");
+  app.add_option("--turnaround", options.line.turnaroundMs,
+                 "milliseconds before each answer")
+      ->check(CLI::Range(0, 60000))
+      ->type_name("MS");
   app.add_flag("--verbose", options.verbose, "log the traffic on stderr");
-  app.add_option("--trace", options.traceFile, "log the traffic into FILE")
+  app.add_option("--trace", options.traceFile,
+                 "log every frame, decoded, with its time into FILE")
       ->type_name("FILE");
 }
 
+void DefineFaultOptions(CLI::App& app, SimOptions& options) {
+  FaultOptions& faults = options.faults;
+  app.add_option("--seed", faults.seed, "seed of the faults (default 0)")
+      ->type_name("N");
+  const struct {
+    const char* name;
+    double* rate;
+    const char* what;
+  } rates[] = {
+      {"--drop-rate", &faults.rates.drop, "answers lost"},
+      {"--corrupt-rate", &faults.rates.corrupt, "answers with a changed digit"},
+      {"--duplicate-rate", &faults.rates.duplicate, "answers sent twice"},
+      {"--stray-rate", &faults.rates.stray, "answers after line noise"},
+      {"--late-rate", &faults.rates.late, "answers 500 ms late"},
+      {"--foreign-seq-rate", &faults.rates.foreignSeq,
+       "answers after a frame with another sequence number"},
+  };
+  for (const auto& rate : rates)
+    app.add_option(rate.name, *rate.rate,
+                   std::string("probability of ") + rate.what)
+        ->check(CLI::Range(0.0, 1.0))
+        ->type_name("P");
+  app.add_option_function<std::vector<std::string>>(
+         "--silent-on",
+         [&faults](const std::vector<std::string>& addresses) {
+           for (const std::string& text : addresses) {
+             RequestAddress address{};
+             if (!ParseItemInstance(text, address))
+               throw CLI::ValidationError("--silent-on",
+                                          text + " is not ITEM.INSTANCE");
+             faults.silentOn.push_back(address);
+           }
+         },
+         "never answer get or set requests of this item instance")
+      ->type_name("ITEM.INSTANCE");
+  app.add_option("--hangup-after", faults.hangupAfter,
+                 "cut the line after answering N frames")
+      ->check(CLI::Range(1u, 1000000u))
+      ->type_name("N");
+}
+
 }  // namespace
+
+bool ParseItemInstance(const std::string& text, RequestAddress& address) {
+  const size_t point = text.find('.');
+  if (point == std::string::npos) return false;
+  const char* begin = text.data();
+  return ParseByte(begin, begin + point, address.item) &&
+         ParseByte(begin + point + 1, begin + text.size(), address.instance);
+}
 
 std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& options) {
   CLI::App app(
       "A simulated tester on a pseudo-terminal; it serves the KRP "
       "protocol until SIGINT or SIGTERM.",
       "tester-sim");
-  DefineOptions(app, options);
+  DefineTesterOptions(app, options);
+  DefineItemOptions(app, options);
+  DefineLineOptions(app, options);
+  DefineFaultOptions(app, options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -4,12 +4,22 @@
 #include <optional>
 #include <string>
 
+#include "sim/fault_injector.h"
+#include "sim/serve_loop.h"
+#include "sim/tester_items.h"
+
 namespace sim {
 
 struct SimOptions {
   std::string linkPath;
   int baudIndex = 0;
   std::optional<std::string> password;
+  ItemsOptions items;
+  std::string stateOut;
+  unsigned interimAcks = 0;
+  uint32_t saveStepMs = 100;
+  LineOptions line;
+  FaultOptions faults;
   bool verbose = false;
   std::string traceFile;
 };
@@ -18,5 +28,8 @@ struct SimOptions {
 // when the program should not run (0 after --help, 2 for a bad command
 // line, with the reason on stderr), or nothing to go on.
 std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& options);
+
+// "31.0" as item 31, instance 0; false for anything else.
+bool ParseItemInstance(const std::string& text, RequestAddress& address);
 
 }  // namespace sim

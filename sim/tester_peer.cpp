@@ -4,6 +4,8 @@
 
 #include "config-tool/link/response_text.h"
 #include "config-tool/link/tester_link.h"
+#include "config-tool/model/item_catalogue.h"
+#include "sim/set_rules.h"
 
 namespace sim {
 namespace {
@@ -32,6 +34,18 @@ uint8_t NakFor(ItemStore::Lookup lookup) {
 
 bool IsBaudIndex(int index) { return index >= 0 && index <= 2; }
 
+bool SameRequest(const krp::RequestFrame& a, const krp::RequestFrame& b) {
+  return a.sequence == b.sequence && a.command == b.command &&
+         a.item == b.item && a.instance == b.instance && a.data == b.data;
+}
+
+// A command of one kind for an item of another. Items the catalogue does
+// not know take any kind.
+bool WrongKind(uint8_t item, ItemKind commandKind) {
+  const ItemKind itemKind = KindOfItem(item);
+  return itemKind != ItemKind::kAny && itemKind != commandKind;
+}
+
 }  // namespace
 
 TesterPeer::TesterPeer(ItemStore& store, PeerOptions options)
@@ -43,7 +57,28 @@ uint32_t TesterPeer::lineRate() const {
   return krp::BaudRateForIndex(baudIndex_);
 }
 
-krp::ResponseFrame TesterPeer::Handle(const krp::RequestFrame& request) {
+void TesterPeer::Note(const std::string& text) const {
+  if (note_) note_(text);
+}
+
+// A request sent again with its sequence number (our answer was lost or
+// late) is answered as before without being carried out again; a save
+// that is asked again tells how far it has got.
+PeerReply TesterPeer::Handle(const krp::RequestFrame& request, uint64_t nowMs) {
+  if (IsSaveRepeat(request))
+    return {SaveProgress(request.sequence, nowMs), {}, true};
+  if (lastRequest_ && SameRequest(*lastRequest_, request))
+    return {lastAnswer_, {}, true};
+  PeerReply reply;
+  reply.answer = Carry(request, nowMs, reply.later);
+  lastRequest_ = request;
+  lastAnswer_ = reply.answer;
+  return reply;
+}
+
+krp::ResponseFrame TesterPeer::Carry(const krp::RequestFrame& request,
+                                     uint64_t nowMs,
+                                     std::vector<LaterAnswer>& later) {
   if (request.command == krp::kSessionStart) return StartSession(request);
   if (request.command == krp::kSessionConfirm) return Confirm(request);
   if (state_ != State::kOpen) return Nak(request, krp::kNakSessionNotStarted);
@@ -59,7 +94,7 @@ krp::ResponseFrame TesterPeer::Handle(const krp::RequestFrame& request) {
     case krp::kSetStruct:
       return Set(request, static_cast<ItemKind>(request.command - 1));
     case krp::kSaveConfiguration:
-      return Ack(request);
+      return Save(request, nowMs, later);
     default:
       return Nak(request, krp::kNakUnknownCommand);
   }
@@ -79,7 +114,6 @@ krp::ResponseFrame TesterPeer::StartSession(const krp::RequestFrame& request) {
 }
 
 krp::ResponseFrame TesterPeer::Confirm(const krp::RequestFrame& request) {
-  // A repeated confirmation (our first answer was lost) is answered again.
   if (state_ == State::kIdle) return Nak(request, krp::kNakSessionNotStarted);
   state_ = State::kOpen;
   return Ack(request);
@@ -110,23 +144,63 @@ krp::ResponseFrame TesterPeer::Get(const krp::RequestFrame& request,
       store_.Find(request.item, request.instance, &value);
   if (lookup == ItemStore::Lookup::kUnknownItem)
     return Nak(request, krp::kNakUnknownItem);
-  if (store_.KindOf(request.item) != kind)
+  if (WrongKind(request.item, kind))
     return Nak(request, krp::kNakWrongCommandForItem);
   if (lookup != ItemStore::Lookup::kFound) return Nak(request, NakFor(lookup));
   return Ack(request, *value);
 }
 
+// Sets reach only the instances the tester has; it makes no new ones.
 krp::ResponseFrame TesterPeer::Set(const krp::RequestFrame& request,
                                    ItemKind kind) {
-  if (!store_.Knows(request.item)) return Nak(request, krp::kNakUnknownItem);
-  if (store_.KindOf(request.item) != kind)
-    return Nak(request, krp::kNakWrongCommandForItem);
-  if (request.data.empty() || request.data.size() > kMaxValueBytes)
-    return Nak(request, krp::kNakBadDataSize);
+  const std::vector<uint8_t>* current = nullptr;
   const ItemStore::Lookup lookup =
-      store_.Replace(request.item, request.instance, request.data);
+      store_.Find(request.item, request.instance, &current);
+  if (lookup == ItemStore::Lookup::kUnknownItem)
+    return Nak(request, krp::kNakUnknownItem);
+  if (WrongKind(request.item, kind))
+    return Nak(request, krp::kNakWrongCommandForItem);
   if (lookup != ItemStore::Lookup::kFound) return Nak(request, NakFor(lookup));
+  if (const uint8_t reason =
+          CheckSetValue(request.item, kind, *current, request.data))
+    return Nak(request, reason);
+  store_.Replace(request.item, request.instance,
+                 StoredValue(kind, *current, request.data));
+  if (request.item == model::kDateTimeItem && request.instance == 0)
+    Note("clock set to " + DateTimeText(request.data));
   return Ack(request);
+}
+
+// The save answers at once and then on its own, every step, until its
+// Final ACK.
+krp::ResponseFrame TesterPeer::Save(const krp::RequestFrame& request,
+                                    uint64_t nowMs,
+                                    std::vector<LaterAnswer>& later) {
+  save_ = SaveRun{request.sequence, nowMs};
+  for (unsigned step = 1; step <= options_.interimAcks; ++step) {
+    const uint8_t code =
+        step < options_.interimAcks ? krp::kInterimAck : krp::kFinalAck;
+    later.push_back({step * options_.saveStepMs, {request.sequence, code, {}}});
+  }
+  Note("configuration saved");
+  return SaveProgress(request.sequence, nowMs);
+}
+
+krp::ResponseFrame TesterPeer::SaveProgress(uint8_t sequence,
+                                            uint64_t nowMs) const {
+  const uint64_t takes =
+      static_cast<uint64_t>(options_.interimAcks) * options_.saveStepMs;
+  const bool done =
+      options_.interimAcks == 0 || nowMs - save_->startMs >= takes;
+  return {sequence, done ? krp::kFinalAck : krp::kInterimAck, {}};
+}
+
+// The host polls a running save with a bare save request under the save's
+// own sequence number.
+bool TesterPeer::IsSaveRepeat(const krp::RequestFrame& request) const {
+  return save_ && state_ == State::kOpen &&
+         request.command == krp::kSaveConfiguration &&
+         request.sequence == save_->sequence;
 }
 
 }  // namespace sim

@@ -39,7 +39,8 @@ class PeerTest : public ::testing::Test {
                           uint8_t instance = 0, Bytes data = {}) {
     ++sequence;
     krp::ResponseFrame answer =
-        peer->Handle({sequence, command, item, instance, std::move(data)});
+        peer->Handle({sequence, command, item, instance, std::move(data)}, now)
+            .answer;
     EXPECT_EQ(answer.sequence, sequence) << "command " << int(command);
     return answer;
   }
@@ -54,6 +55,7 @@ class PeerTest : public ::testing::Test {
   sim::ItemStore store;
   std::unique_ptr<sim::TesterPeer> peer;
   uint8_t sequence = 250;  // wraps during the longer tests
+  uint64_t now = 0;        // the tester's time, in ms
 };
 
 krp::ResponseFrame NakOf(uint8_t reason) { return {0, krp::kNak, {reason}}; }
