@@ -29,7 +29,15 @@ void FakeTerminalPort::Hold(bool held) {
 
 bool FakeTerminalPort::WaitForPendingRead() {
   std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, kPatience, [&] { return readsWaiting_ > 0; });
+  // A read that waits with nothing left to take started after the bytes
+  // before it were taken and dispatched.
+  return changed_.wait_for(
+      lock, kPatience, [&] { return readsWaiting_ > 0 && incoming_.empty(); });
+}
+
+bool FakeTerminalPort::WaitForHeldWrite() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, kPatience, [&] { return writesHeld_ > 0; });
 }
 
 FakeTerminalPort::Bytes FakeTerminalPort::written() const {
@@ -142,7 +150,10 @@ uint32_t FakeTerminalPort::Write(const uint8_t* buffer, size_t count,
                                  size_t* written) {
   *written = 0;
   std::unique_lock<std::mutex> lock(mutex_);
+  ++writesHeld_;
+  changed_.notify_all();
   changed_.wait(lock, [&] { return interrupted_ || !held_; });
+  --writesHeld_;
   if (interrupted_) return platform::kErrorOperationAborted;
   written_.insert(written_.end(), buffer, buffer + count);
   *written = count;

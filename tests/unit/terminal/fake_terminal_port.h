@@ -39,8 +39,10 @@ class FakeTerminalPort : public terminal::TerminalPort {
   void FailRead(uint32_t code);
   // While held, writes wait (and take nothing) until released.
   void Hold(bool held);
-  // Waits (bounded) until a Read is waiting for bytes.
+  // Wait (bounded) until a Read waits with every delivered byte taken and
+  // dispatched, or until a Write is held.
   bool WaitForPendingRead();
+  bool WaitForHeldWrite();
 
   Bytes written() const;
   std::vector<std::string> calls() const;  // the port calls, in order
@@ -78,6 +80,7 @@ class FakeTerminalPort : public terminal::TerminalPort {
   bool interrupted_ = false;
   bool open_ = false;
   int readsWaiting_ = 0;
+  int writesHeld_ = 0;
   Bytes written_;
   platform::LineSettings applied_;
   bool stateSet_ = false;

@@ -200,9 +200,12 @@ TEST_F(SessionTest, DownloadGoesOutWholeWhileTheReceiverRuns) {
   Open();
   Bytes file(600);
   for (size_t i = 0; i < file.size(); ++i) file[i] = uint8_t(i * 13);
+  port->Hold(true);
   ASSERT_TRUE(session->StartDownload(std::make_unique<VectorSource>(file)));
+  ASSERT_TRUE(port->WaitForHeldWrite());
   EXPECT_FALSE(session->StartDownload(std::make_unique<VectorSource>(file)))
       << "a second download while one runs";
+  port->Hold(false);
   port->Deliver(Text("echo"));
 
   EXPECT_EQ(session->FinishDownload(), terminal::DownloadEnd::kEndOfFile);
@@ -217,7 +220,7 @@ TEST_F(SessionTest, CloseEndsAWriteHeldByTheTester) {
   port->Hold(true);
   ASSERT_TRUE(session->StartDownload(
       std::make_unique<VectorSource>(Bytes(1000, 0x55))));
-  ASSERT_TRUE(port->WaitForPendingRead());
+  ASSERT_TRUE(port->WaitForHeldWrite());
 
   EXPECT_LT(TimedClose(), kQuick);
   EXPECT_FALSE(session->downloading());
