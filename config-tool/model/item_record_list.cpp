@@ -12,6 +12,15 @@ bool ItemRecordList::Append(ItemRecordPtr record) {
   return true;
 }
 
+const ItemRecord* ItemRecordList::Find(uint8_t item, uint8_t instance) const {
+  if (counts_[item] == 0) return nullptr;
+  for (const ItemRecordPtr& record : records_) {
+    if (record->item() == item && record->instance() == instance)
+      return record.get();
+  }
+  return nullptr;
+}
+
 void ItemRecordList::Clear() {
   records_.clear();
   counts_.fill(0);

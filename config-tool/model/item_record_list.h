@@ -23,6 +23,9 @@ class ItemRecordList {
   const std::vector<ItemRecordPtr>& records() const { return records_; }
   // How many records with this identifier the list holds.
   uint8_t CountOf(uint8_t item) const { return counts_[item]; }
+  // The first record with this identifier and instance, or nullptr. An
+  // identifier without records is answered without a scan.
+  const ItemRecord* Find(uint8_t item, uint8_t instance) const;
 
   // Takes record (not nullptr). Refuses it (false, the record is freed) when
   // its identifier already has 255 records. A full vector may throw
