@@ -133,8 +133,13 @@ class Win32TerminalPort final : public TerminalPort {
       if (interrupted_.load()) CancelIoEx(handle_, record);
     }
     DWORD transferred = 0;
-    if (!GetOverlappedResult(handle_, record, &transferred, TRUE))
-      return GetLastError();
+    if (!GetOverlappedResult(handle_, record, &transferred, TRUE)) {
+      const DWORD error = GetLastError();
+      // An operation that its time-outs ended is a success with the bytes
+      // that went through; wine reports it as ERROR_TIMEOUT (seen on reads
+      // while a write is held by XOFF).
+      if (error != ERROR_TIMEOUT) return error;
+    }
     *count = transferred;
     return kOk;
   }

@@ -169,7 +169,13 @@ int RunDownload(const DownloadOptions& o) {
                           SecondsSince(activity.start), false};
   if (end == terminal::DownloadEnd::kEndOfFile && !stopped)
     ListenUntilQuiet(session, activity, o.listenSeconds);
+  // Before Close, which ends the receiver too: did it end by itself?
+  const bool readFailed = !session.receiving();
   session.Close();
+  if (readFailed)
+    PrintMessage("warning: reading " + o.port + " failed (" +
+                 SystemText(session.readError()) +
+                 "); what the tester sent after that is not shown");
   std::fflush(stdout);
   return Report(end, stopped, progress, o);
 }
