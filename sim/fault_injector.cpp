@@ -1,5 +1,7 @@
 #include "sim/fault_injector.h"
 
+#include <charconv>
+
 #include "config-tool/link/tester_link.h"
 
 namespace sim {
@@ -16,11 +18,27 @@ uint8_t NoiseByte(uint32_t draw) {
   return byte;
 }
 
+bool ParseByte(const char* first, const char* last, uint8_t& value) {
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end != last || number > 255) return false;
+  value = static_cast<uint8_t>(number);
+  return true;
+}
+
 bool IsGetOrSet(uint8_t command) {
   return command >= krp::kGetText && command <= krp::kSetStruct;
 }
 
 }  // namespace
+
+bool ParseItemInstance(const std::string& text, RequestAddress& address) {
+  const size_t point = text.find('.');
+  if (point == std::string::npos) return false;
+  const char* begin = text.data();
+  return ParseByte(begin, begin + point, address.item) &&
+         ParseByte(begin + point + 1, begin + text.size(), address.instance);
+}
 
 FaultInjector::FaultInjector(FaultOptions options)
     : options_(std::move(options)), random_(options_.seed) {}

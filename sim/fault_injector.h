@@ -28,6 +28,9 @@ struct RequestAddress {
   uint8_t instance;
 };
 
+// "31.0" as item 31, instance 0; false for anything else.
+bool ParseItemInstance(const std::string& text, RequestAddress& address);
+
 struct FaultOptions {
   uint32_t seed = 0;
   FaultRates rates;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -79,6 +80,12 @@ uint32_t PtyEndpoint::HostLineRate() const {
   uint32_t baud = 0;
   if (platform::GetLineRate(master_, baud) != 0) return 0;
   return baud;
+}
+
+size_t PtyEndpoint::HostUnread() const {
+  int queued = 0;
+  if (slave_ < 0 || ioctl(slave_, FIONREAD, &queued) != 0) return 0;
+  return static_cast<size_t>(queued);
 }
 
 bool PtyEndpoint::WriteAll(const uint8_t* bytes, size_t count, int timeoutMs) {

@@ -29,6 +29,8 @@ class PtyEndpoint {
 
   // The rate the host last set on its side of the line; 0 when unknown.
   uint32_t HostLineRate() const;
+  // Characters sent that the host has not read yet.
+  size_t HostUnread() const;
   // Writes all of bytes; false when the line fails or the host takes
   // nothing for timeoutMs (its input queue full and never read).
   bool WriteAll(const uint8_t* bytes, size_t count, int timeoutMs);

@@ -14,6 +14,12 @@ namespace {
 constexpr int kWriteStallMs = 2000;
 constexpr size_t kReadChunk = 4096;
 constexpr uint32_t kWineFor28800 = 38400;
+// Before the line is cut, the host gets the time to read the last answer:
+// the line discipline takes a moment to queue what was written, so the
+// queue is looked at after a first step and then polled, for at most a
+// second.
+constexpr auto kUnreadPoll = std::chrono::milliseconds(10);
+constexpr int kUnreadPolls = 100;
 
 timespec Until(SimClock::time_point due) {
   const auto left = std::max(due - SimClock::now(), SimClock::duration::zero());
@@ -58,7 +64,8 @@ int ServeLoop::Run(const sigset_t& waitMask,
 // follows from it. false when the line fails.
 bool ServeLoop::WaitAndServe(const sigset_t& waitMask) {
   struct pollfd entry = {pty_.masterFd(), POLLIN, 0};
-  const std::optional<SimClock::time_point> due = transmitter_.NextDue();
+  std::optional<SimClock::time_point> due = transmitter_.NextDue();
+  if (hangupPending_ && !due) due = SimClock::now() + kUnreadPoll;
   timespec timeout{};
   if (due) timeout = Until(*due);
   const int ready = ppoll(&entry, 1, due ? &timeout : nullptr, &waitMask);
@@ -69,7 +76,9 @@ bool ServeLoop::WaitAndServe(const sigset_t& waitMask) {
   }
   if ((entry.revents & POLLIN) != 0 && !ReadAvailable()) return false;
   Transmit();
-  if (hangupPending_ && transmitter_.empty()) HangUp();
+  if (hangupPending_ && transmitter_.empty() && ++unreadPolls_ > 1 &&
+      (pty_.HostUnread() == 0 || unreadPolls_ > kUnreadPolls))
+    HangUp();
   return true;
 }
 

@@ -58,6 +58,7 @@ class ServeLoop {
   SimClock::time_point start_ = SimClock::now();
   uint32_t framesHeard_ = 0;
   bool hangupPending_ = false;
+  int unreadPolls_ = 0;
   bool hungUp_ = false;
 };
 

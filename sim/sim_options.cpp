@@ -1,7 +1,6 @@
 #include "sim/sim_options.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 
 namespace sim {
 namespace {
@@ -12,14 +11,6 @@ std::string CheckPassword(const std::string& password) {
   return password.size() <= kMaxPassword
              ? std::string()
              : std::string("a tester password has at most 10 characters");
-}
-
-bool ParseByte(const char* first, const char* last, uint8_t& value) {
-  unsigned number = 0;
-  const auto [end, error] = std::from_chars(first, last, number);
-  if (error != std::errc() || end != last || number > 255) return false;
-  value = static_cast<uint8_t>(number);
-  return true;
 }
 
 void DefineTesterOptions(CLI::App& app, SimOptions& options) {
@@ -126,14 +117,6 @@ void DefineFaultOptions(CLI::App& app, SimOptions& options) {
 }
 
 }  // namespace
-
-bool ParseItemInstance(const std::string& text, RequestAddress& address) {
-  const size_t point = text.find('.');
-  if (point == std::string::npos) return false;
-  const char* begin = text.data();
-  return ParseByte(begin, begin + point, address.item) &&
-         ParseByte(begin + point + 1, begin + text.size(), address.instance);
-}
 
 std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& options) {
   CLI::App app(

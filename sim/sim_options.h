@@ -29,7 +29,4 @@ struct SimOptions {
 // line, with the reason on stderr), or nothing to go on.
 std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& options);
 
-// "31.0" as item 31, instance 0; false for anything else.
-bool ParseItemInstance(const std::string& text, RequestAddress& address);
-
 }  // namespace sim

@@ -167,24 +167,191 @@ TEST_F(PeerTest, GetsAnswerStoredValuesOrTheReason) {
   }
 }
 
-TEST_F(PeerTest, SetsReplaceExistingInstancesOnly) {
+Bytes Text(const std::string& text, size_t width) {
+  Bytes field(width, 0);
+  std::copy(text.begin(), text.end(), field.begin());
+  return field;
+}
+
+// Sets reach only the instances the tester holds, with values that fit
+// its fixed fields; each is read back as the tester keeps it.
+TEST_F(PeerTest, SetsKeepTheTestersFieldSizes) {
   sim::LoadDefaultTester(store);
   Make(0, std::nullopt);
   OpenSession();
-  const Bytes date = {0x07, 0xE9, 2, 28, 9, 5, 0};
-  ExpectAnswer(Send(krp::kSetStruct, 11, 0, date), {0, krp::kFinalAck, {}});
-  ExpectAnswer(Send(krp::kGetStruct, 11, 0), {0, krp::kFinalAck, date});
+  std::vector<std::string> notes;
+  peer->SetNoteSink([&](const std::string& n) { notes.push_back(n); });
+  struct Case {
+    const char* what;
+    uint8_t command, item, instance;
+    Bytes value;
+    krp::ResponseFrame want;
+    Bytes readBack;  // empty: not read back
+  };
+  const Bytes date = {0x07, 0xE9, 3, 7, 14, 5, 9};
+  const Case cases[] = {
+      {"clock", krp::kSetStruct, 11, 0, date, {0, krp::kFinalAck, {}}, date},
+      {"clock, short",
+       krp::kSetStruct,
+       11,
+       0,
+       {0x07, 0xE9, 3, 7, 14, 5},
+       NakOf(krp::kNakBadDataSize),
+       date},
+      {"clock, month 13",
+       krp::kSetStruct,
+       11,
+       0,
+       {0x07, 0xE9, 13, 7, 1, 2, 3},
+       NakOf(krp::kNakValueOutOfRange),
+       date},
+      {"clock, 24 o'clock",
+       krp::kSetStruct,
+       11,
+       0,
+       {0x07, 0xE9, 3, 7, 24, 0, 0},
+       NakOf(krp::kNakValueOutOfRange),
+       date},
+      {"name padded to its field",
+       krp::kSetText,
+       21,
+       1,
+       {'B', 'O', 'B', 0},
+       {0, krp::kFinalAck, {}},
+       Text("BOB", 21)},
+      {"name filling its field",
+       krp::kSetText,
+       21,
+       2,
+       Text("ABCDEFGHIJKLMNOPQRST", 21),
+       {0, krp::kFinalAck, {}},
+       Text("ABCDEFGHIJKLMNOPQRST", 21)},
+      {"name too long", krp::kSetText, 21, 2, Bytes(22, 'A'),
+       NakOf(krp::kNakBadDataSize), Text("ABCDEFGHIJKLMNOPQRST", 21)},
+      {"integer", krp::kSetInteger, 23, 4, {2}, {0, krp::kFinalAck, {}}, {2}},
+      {"integer, two bytes",
+       krp::kSetInteger,
+       23,
+       4,
+       {2, 0},
+       NakOf(krp::kNakBadDataSize),
+       {2}},
+      {"block, one byte short",
+       krp::kSetStruct,
+       42,
+       0,
+       {2, 8, 1, 30, 0},
+       NakOf(krp::kNakBadDataSize),
+       {2, 8, 1, 30, 0, 0}},
+      {"empty", krp::kSetText, 21, 0, {}, NakOf(krp::kNakBadDataSize), {}},
+      {"longer than a value",
+       krp::kSetText,
+       21,
+       0,
+       Bytes(251, 'A'),
+       NakOf(krp::kNakBadDataSize),
+       {}},
+      {"wrong kind",
+       krp::kSetInteger,
+       11,
+       0,
+       {1},
+       NakOf(krp::kNakWrongCommandForItem),
+       {}},
+      {"no such instance",
+       krp::kSetInteger,
+       12,
+       9,
+       {1},
+       NakOf(krp::kNakNoSuchInstance),
+       {}},
+      {"no selected user",
+       krp::kSetInteger,
+       20,
+       0,
+       {1},
+       NakOf(krp::kNakNoSuchInstance),
+       {}},
+      {"unknown item",
+       krp::kSetText,
+       98,
+       0,
+       {'A', 0},
+       NakOf(krp::kNakUnknownItem),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectAnswer(Send(c.command, c.item, c.instance, c.value), c.want);
+    if (!c.readBack.empty())
+      ExpectAnswer(
+          Send(static_cast<uint8_t>(c.command - 1), c.item, c.instance),
+          {0, krp::kFinalAck, c.readBack});
+  }
+  EXPECT_EQ(notes,
+            std::vector<std::string>{"clock set to 2025-03-07 14:05:09"});
+}
 
-  ExpectAnswer(Send(krp::kSetInteger, 11, 0, {1}),
-               NakOf(krp::kNakWrongCommandForItem));
-  ExpectAnswer(Send(krp::kSetInteger, 12, 9, {1}),
-               NakOf(krp::kNakNoSuchInstance));
-  ExpectAnswer(Send(krp::kSetText, 98, 0, {'A', 0}),
-               NakOf(krp::kNakUnknownItem));
-  ExpectAnswer(Send(krp::kSetText, 21, 0, Bytes(251, 'A')),
+// An item a file gave the tester without a catalogue row takes any kind.
+TEST_F(PeerTest, ItemsOutsideTheCatalogueTakeAnyKind) {
+  store.Put(99, 0, {1, 2, 3});
+  Make(0, std::nullopt);
+  OpenSession();
+  for (uint8_t get : {krp::kGetText, krp::kGetInteger, krp::kGetStruct})
+    ExpectAnswer(Send(get, 99, 0), {0, krp::kFinalAck, {1, 2, 3}});
+  ExpectAnswer(Send(krp::kSetStruct, 99, 0, {4, 5, 6}),
+               {0, krp::kFinalAck, {}});
+  ExpectAnswer(Send(krp::kSetInteger, 99, 0, {4, 5}),
                NakOf(krp::kNakBadDataSize));
-  ExpectAnswer(Send(krp::kSetText, 21, 0, {}), NakOf(krp::kNakBadDataSize));
-  ExpectAnswer(Send(krp::kSaveConfiguration), {0, krp::kFinalAck, {}});
+}
+
+// A request sent again under its sequence number (our answer was lost) is
+// answered again, not carried out again: a lost termination answer does
+// not turn into "session not started".
+TEST_F(PeerTest, ResentRequestIsAnsweredAsBefore) {
+  sim::LoadDefaultTester(store);
+  Make(2, std::nullopt);
+  OpenSession();
+  const krp::RequestFrame terminate{42, krp::kSessionTermination, 0, 0, {}};
+  EXPECT_FALSE(peer->Handle(terminate, 0).repeated);
+  const sim::PeerReply again = peer->Handle(terminate, 0);
+  EXPECT_TRUE(again.repeated);
+  ExpectAnswer(again.answer, {0, krp::kFinalAck, {}});
+  EXPECT_FALSE(peer->sessionOpen());
+  // The same frame under a new number is a new request.
+  ExpectAnswer(peer->Handle({43, krp::kSessionTermination, 0, 0, {}}, 0).answer,
+               NakOf(krp::kNakSessionNotStarted));
+}
+
+TEST_F(PeerTest, SaveAnswersInterimUntilItIsDone) {
+  sim::LoadDefaultTester(store);
+  peer = std::make_unique<sim::TesterPeer>(
+      store, sim::PeerOptions{0, std::nullopt, 2, 100});
+  OpenSession();
+  const krp::RequestFrame save{77, krp::kSaveConfiguration, 0, 0, {}};
+  const sim::PeerReply first = peer->Handle(save, 1000);
+  ExpectAnswer(first.answer, {0, krp::kInterimAck, {}});
+  ASSERT_EQ(first.later.size(), 2u);
+  EXPECT_EQ(first.later[0].delayMs, 100u);
+  ExpectAnswer(first.later[0].frame, {0, krp::kInterimAck, {}});
+  EXPECT_EQ(first.later[1].delayMs, 200u);
+  ExpectAnswer(first.later[1].frame, {0, krp::kFinalAck, {}});
+  for (const sim::LaterAnswer& later : first.later)
+    EXPECT_EQ(later.frame.sequence, 77);
+  // A poll under the save's number tells how far it has got, and starts
+  // nothing new.
+  const sim::PeerReply poll = peer->Handle(save, 1199);
+  ExpectAnswer(poll.answer, {0, krp::kInterimAck, {}});
+  EXPECT_TRUE(poll.later.empty());
+  ExpectAnswer(peer->Handle(save, 1200).answer, {0, krp::kFinalAck, {}});
+
+  // Without Interim ACKs a save is done at once.
+  peer = std::make_unique<sim::TesterPeer>(store, sim::PeerOptions{});
+  OpenSession();
+  const sim::PeerReply quick =
+      peer->Handle({90, krp::kSaveConfiguration, 0, 0, {}}, 0);
+  ExpectAnswer(quick.answer, {0, krp::kFinalAck, {}});
+  EXPECT_TRUE(quick.later.empty());
 }
 
 }  // namespace
