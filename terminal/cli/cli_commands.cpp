@@ -25,7 +25,8 @@ void AddCapture(CLI::App& app, std::function<int()>& run) {
   CLI::App* command = app.add_subcommand(
       "capture",
       "Wait for the screen images the tester sends (57600 baud) and save "
-      "them as bitmap files");
+      "them as bitmap files; the path of each file saved goes to standard "
+      "output");
   command->add_option("--port", options->port, kPortHelp)->required();
   command
       ->add_option("-o,--output", options->output,
@@ -106,6 +107,9 @@ int RunCommandLine(int argc, char** argv) {
       "capture, file download, monitor",
       "mirandex-cli");
   app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 done; 1 the port, a file or the tester failed, or "
+      "Ctrl-C stopped the work; 2 a bad command line.");
   std::function<int()> run;
   AddCommands(app, run);
   try {
