@@ -8,6 +8,13 @@ namespace cli {
 const std::vector<CliCommand>& Commands() {
   static const std::vector<CliCommand> commands = {
       {"probe", "Start a session and show the tester's identity", DefineProbe},
+      {"load", "Read the tester's configuration into a .cfg file", DefineLoad},
+      {"show", "Show the summary and the records of a .cfg file", DefineShow},
+      {"send", "Send groups of a .cfg file to the tester and store them",
+       DefineSend},
+      {"clock", "Set the tester's date and time from the PC's clock",
+       DefineClock},
+      {"ports", "List the serial ports of this machine", DefinePorts},
   };
   return commands;
 }

@@ -16,6 +16,7 @@ enum ExitCode : int {
   kExitSuccess = 0,
   kExitFailure = 1,  // the tester or the port failed; the reason on stderr
   kExitUsage = 2,
+  kExitPartial = 3,  // a send was stored, but some writes failed
 };
 
 struct CliCommand {
@@ -28,6 +29,16 @@ struct CliCommand {
 
 // probe: opens a session and prints the tester's identity.
 void DefineProbe(CLI::App& subcommand, int& exitCode);
+// load: the tester's configuration into a .cfg file.
+void DefineLoad(CLI::App& subcommand, int& exitCode);
+// send: groups of a .cfg file to the tester.
+void DefineSend(CLI::App& subcommand, int& exitCode);
+// clock: the tester's clock from the PC's.
+void DefineClock(CLI::App& subcommand, int& exitCode);
+// show: a .cfg file's summary and records.
+void DefineShow(CLI::App& subcommand, int& exitCode);
+// ports: the machine's serial ports.
+void DefinePorts(CLI::App& subcommand, int& exitCode);
 
 // The table main builds the command line from, in the order the help text
 // lists it.

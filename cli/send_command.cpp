@@ -1,0 +1,85 @@
+// send: writes chosen groups of a .cfg file to the tester and has the
+// tester store them, like "Send loaded configuration to tester ..." with
+// the groups given on the command line instead of the dialog.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+
+#include "cli/cli_command.h"
+#include "cli/cli_document.h"
+#include "cli/send_selection.h"
+
+namespace cli {
+namespace {
+
+constexpr const char* kSuccessText =
+    "Success... the tester's configuration has been updated.";
+
+struct SendOptions {
+  TransferOptions transfer;
+  std::string file;
+  std::string groups = "all";
+};
+
+int Send(const SendOptions& options) {
+  CliDocument cli(options.transfer);
+  model::CConfigDoc& doc = cli.doc();
+  if (!doc.OnOpenDocument(options.file.c_str())) {
+    PrintFailure(doc.GetFileErrorText());
+    return kExitFailure;
+  }
+  GroupSet groups;
+  std::string error;
+  ParseGroups(options.groups, groups, error);  // checked by the option
+  doc.ComputeSendable();
+  const std::vector<std::string> chosen =
+      SelectGroups(doc, groups, cli.BareBoardTest());
+  // The dialog's rule: nothing chosen, nothing sent (not even the store).
+  if (chosen.empty()) {
+    PrintFailure("Nothing to send: " + options.file +
+                 " holds no records of the chosen groups.");
+    return kExitFailure;
+  }
+  std::puts("Sending to the tester:");
+  for (const std::string& entry : chosen) std::printf("  %s\n", entry.c_str());
+  std::fflush(stdout);
+
+  model::SendReport report;
+  const auto text = doc.WriteSelectedItems(&report);
+  cli.EndTransfer();
+  if (!text) {
+    std::puts(kSuccessText);
+    return kExitSuccess;
+  }
+  PrintFailure(*text);
+  // Stored, but not everything: the warning about the failed writes.
+  return report.stored ? kExitPartial : kExitFailure;
+}
+
+}  // namespace
+
+void DefineSend(CLI::App& command, int& exitCode) {
+  auto options = std::make_shared<SendOptions>();
+  AddPortOption(command, options->transfer);
+  command.add_option("file", options->file, "the .cfg file to send")
+      ->required()
+      ->type_name("FILE.cfg");
+  command
+      .add_option("--groups", options->groups,
+                  "the groups to send: all (the default), or numbers 1 to 8 "
+                  "separated by commas")
+      ->check(CLI::Validator(
+          [](const std::string& text) {
+            GroupSet groups;
+            std::string error;
+            return ParseGroups(text, groups, error) ? std::string() : error;
+          },
+          ""))
+      ->type_name("all|G[,G...]");
+  AddPasswordOption(command, options->transfer);
+  AddBareBoardOption(command, options->transfer);
+  AddTraceOption(command, options->transfer);
+  command.callback([options, &exitCode] { exitCode = Send(*options); });
+}
+
+}  // namespace cli
