@@ -29,8 +29,14 @@ SimProcess::SimProcess() {
   link_ = dir_ + "/tester";
 }
 
+// A simulator still running at the end of a test must stop cleanly too (a
+// sanitizer's report would end it otherwise).
 SimProcess::~SimProcess() {
-  if (pid_ > 0) Stop();
+  if (pid_ > 0) {
+    const int status = Stop();
+    if (status != 0)
+      ADD_FAILURE() << "tester-sim ended with " << status << ": " << Stderr();
+  }
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
