@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/win32/dcb_settings.h"
 #include "terminal/terminal_port.h"
 
 namespace terminal {
@@ -116,7 +117,7 @@ class Win32TerminalPort final : public TerminalPort {
     handle_ = INVALID_HANDLE_VALUE;
     reads_.CloseEvent();
     writes_.CloseEvent();
-    haveDcb_ = false;
+    dcb_ = platform::DcbKeeper{};
   }
 
  private:
@@ -148,73 +149,15 @@ class Win32TerminalPort final : public TerminalPort {
   Channel reads_;
   Channel writes_;
   std::atomic<bool> interrupted_{false};
-  // The DCB as the driver last reported it: SetState writes the terminal's
-  // fields into it, so that the others go back unchanged.
-  DCB dcb_{};
-  bool haveDcb_ = false;
+  platform::DcbKeeper dcb_;
 };
 
 uint32_t Win32TerminalPort::GetState(platform::LineSettings& s) {
-  DCB dcb{};
-  dcb.DCBlength = sizeof(DCB);
-  if (!GetCommState(handle_, &dcb)) return GetLastError();
-  dcb_ = dcb;
-  haveDcb_ = true;
-  s.baudRate = dcb.BaudRate;
-  s.byteSize = dcb.ByteSize;
-  s.parity = dcb.Parity;
-  s.stopBits = dcb.StopBits;
-  s.binary = dcb.fBinary != 0;
-  s.parityCheck = dcb.fParity != 0;
-  s.outxCtsFlow = dcb.fOutxCtsFlow != 0;
-  s.outxDsrFlow = dcb.fOutxDsrFlow != 0;
-  s.dtrOn = dcb.fDtrControl != DTR_CONTROL_DISABLE;
-  s.dsrSensitivity = dcb.fDsrSensitivity != 0;
-  s.txContinueOnXoff = dcb.fTXContinueOnXoff != 0;
-  s.outX = dcb.fOutX != 0;
-  s.inX = dcb.fInX != 0;
-  s.errorChar = dcb.fErrorChar != 0;
-  s.nullStrip = dcb.fNull != 0;
-  s.rtsOn = dcb.fRtsControl != RTS_CONTROL_DISABLE;
-  s.abortOnError = dcb.fAbortOnError != 0;
-  s.xonLim = dcb.XonLim;
-  s.xoffLim = dcb.XoffLim;
-  s.xonChar = dcb.XonChar;
-  s.xoffChar = dcb.XoffChar;
-  s.evtChar = dcb.EvtChar;
-  return kOk;
+  return dcb_.Get(handle_, s);
 }
 
 uint32_t Win32TerminalPort::SetState(const platform::LineSettings& s) {
-  if (!haveDcb_) {
-    platform::LineSettings ignored;
-    if (uint32_t error = GetState(ignored)) return error;
-  }
-  DCB& dcb = dcb_;
-  dcb.DCBlength = sizeof(DCB);
-  dcb.BaudRate = s.baudRate;
-  dcb.ByteSize = s.byteSize;
-  dcb.Parity = s.parity;
-  dcb.StopBits = s.stopBits;
-  dcb.fBinary = s.binary;
-  dcb.fParity = s.parityCheck;
-  dcb.fOutxCtsFlow = s.outxCtsFlow;
-  dcb.fOutxDsrFlow = s.outxDsrFlow;
-  dcb.fDtrControl = s.dtrOn ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
-  dcb.fDsrSensitivity = s.dsrSensitivity;
-  dcb.fTXContinueOnXoff = s.txContinueOnXoff;
-  dcb.fOutX = s.outX;
-  dcb.fInX = s.inX;
-  dcb.fErrorChar = s.errorChar;
-  dcb.fNull = s.nullStrip;
-  dcb.fRtsControl = s.rtsOn ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
-  dcb.fAbortOnError = s.abortOnError;
-  dcb.XonLim = s.xonLim;
-  dcb.XoffLim = s.xoffLim;
-  dcb.XonChar = s.xonChar;
-  dcb.XoffChar = s.xoffChar;
-  dcb.EvtChar = s.evtChar;
-  return Result(SetCommState(handle_, &dcb));
+  return dcb_.Set(handle_, s);
 }
 
 }  // namespace

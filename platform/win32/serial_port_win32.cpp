@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/serial_port.h"
+#include "platform/win32/dcb_settings.h"
 
 namespace platform {
 namespace {
@@ -16,7 +17,7 @@ uint32_t Result(BOOL succeeded) {
 
 class Win32SerialPort final : public SerialPort {
  public:
-  Win32SerialPort() { ForgetState(); }
+  Win32SerialPort() = default;
   ~Win32SerialPort() override { Close(); }
 
   uint32_t Open(const std::string& devicePath) override {
@@ -53,68 +54,11 @@ class Win32SerialPort final : public SerialPort {
   }
 
   uint32_t GetState(LineSettings& settings) override {
-    DCB dcb{};
-    dcb.DCBlength = sizeof(DCB);
-    if (!GetCommState(handle_, &dcb)) return GetLastError();
-    dcb_ = dcb;
-    haveDcb_ = true;
-    settings.baudRate = dcb.BaudRate;
-    settings.byteSize = dcb.ByteSize;
-    settings.parity = dcb.Parity;
-    settings.stopBits = dcb.StopBits;
-    settings.binary = dcb.fBinary != 0;
-    settings.parityCheck = dcb.fParity != 0;
-    settings.outxCtsFlow = dcb.fOutxCtsFlow != 0;
-    settings.outxDsrFlow = dcb.fOutxDsrFlow != 0;
-    settings.dtrOn = dcb.fDtrControl != DTR_CONTROL_DISABLE;
-    settings.dsrSensitivity = dcb.fDsrSensitivity != 0;
-    settings.txContinueOnXoff = dcb.fTXContinueOnXoff != 0;
-    settings.outX = dcb.fOutX != 0;
-    settings.inX = dcb.fInX != 0;
-    settings.errorChar = dcb.fErrorChar != 0;
-    settings.nullStrip = dcb.fNull != 0;
-    settings.rtsOn = dcb.fRtsControl != RTS_CONTROL_DISABLE;
-    settings.abortOnError = dcb.fAbortOnError != 0;
-    settings.xonLim = dcb.XonLim;
-    settings.xoffLim = dcb.XoffLim;
-    settings.xonChar = dcb.XonChar;
-    settings.xoffChar = dcb.XoffChar;
-    settings.evtChar = dcb.EvtChar;
-    return kOk;
+    return dcb_.Get(handle_, settings);
   }
 
   uint32_t SetState(const LineSettings& settings) override {
-    if (!haveDcb_) {
-      // Start from what the driver reports, so that ErrorChar, EofChar
-      // and the reserved bits go back unchanged.
-      LineSettings ignored;
-      if (uint32_t error = GetState(ignored)) return error;
-    }
-    DCB& dcb = dcb_;
-    dcb.DCBlength = sizeof(DCB);
-    dcb.BaudRate = settings.baudRate;
-    dcb.ByteSize = settings.byteSize;
-    dcb.Parity = settings.parity;
-    dcb.StopBits = settings.stopBits;
-    dcb.fBinary = settings.binary;
-    dcb.fParity = settings.parityCheck;
-    dcb.fOutxCtsFlow = settings.outxCtsFlow;
-    dcb.fOutxDsrFlow = settings.outxDsrFlow;
-    dcb.fDtrControl = settings.dtrOn ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
-    dcb.fDsrSensitivity = settings.dsrSensitivity;
-    dcb.fTXContinueOnXoff = settings.txContinueOnXoff;
-    dcb.fOutX = settings.outX;
-    dcb.fInX = settings.inX;
-    dcb.fErrorChar = settings.errorChar;
-    dcb.fNull = settings.nullStrip;
-    dcb.fRtsControl = settings.rtsOn ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
-    dcb.fAbortOnError = settings.abortOnError;
-    dcb.XonLim = settings.xonLim;
-    dcb.XoffLim = settings.xoffLim;
-    dcb.XonChar = settings.xonChar;
-    dcb.XoffChar = settings.xoffChar;
-    dcb.EvtChar = settings.evtChar;
-    return Result(SetCommState(handle_, &dcb));
+    return dcb_.Set(handle_, settings);
   }
 
   uint32_t Read(uint8_t* buffer, size_t capacity, size_t* got) override {
@@ -146,21 +90,12 @@ class Win32SerialPort final : public SerialPort {
     if (handle_ == INVALID_HANDLE_VALUE) return;
     CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
-    ForgetState();
+    dcb_ = DcbKeeper{};
   }
 
  private:
-  void ForgetState() {
-    dcb_ = DCB{};
-    dcb_.DCBlength = sizeof(DCB);
-    haveDcb_ = false;
-  }
-
   HANDLE handle_ = INVALID_HANDLE_VALUE;
-  // The DCB as the driver last reported it, with the programs' fields
-  // copied in by SetState.
-  DCB dcb_;
-  bool haveDcb_ = false;
+  DcbKeeper dcb_;
 };
 
 }  // namespace
