@@ -23,6 +23,19 @@ uint32_t TerminalSession::Open(const std::string& devicePath, TerminalMode mode,
   return platform::kOk;
 }
 
+uint32_t TerminalSession::ChangeMode(TerminalMode mode, uint32_t listedBaud) {
+  mode_.store(mode);
+  capture_.ForgetImage();
+  if (!open_) return platform::kOk;
+  return ApplyModeToPort(*port_, mode, listedBaud);
+}
+
+uint32_t TerminalSession::ChangeBaud(uint32_t listedBaud) {
+  if (!open_ || mode_.load() != TerminalMode::SoftwareUpdate)
+    return platform::kOk;
+  return SetPortBaud(*port_, listedBaud);
+}
+
 bool TerminalSession::StartDownload(std::unique_ptr<DownloadSource> file,
                                     DownloadProgress progress) {
   if (!open_ || !file || download_.alive.load()) return false;

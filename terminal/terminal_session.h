@@ -34,6 +34,16 @@ class TerminalSession {
                 uint32_t listedBaud, ReceiveSinks sinks,
                 const PortProblems& problems = {});
 
+  // A change of mode: the receive thread takes the bytes that follow by the
+  // new mode, a start or an image in progress is forgotten, and an open
+  // port gets the new mode's rate and output flow control. 0, or the code
+  // of the refused setting.
+  uint32_t ChangeMode(TerminalMode mode, uint32_t listedBaud);
+  // A change of the listed rate on an open port in Software Update Mode;
+  // Screen Capture Mode keeps its own rate.
+  uint32_t ChangeBaud(uint32_t listedBaud);
+  bool isOpen() const { return open_; }
+
   // Starts sending file on a thread of its own. False when no port is open
   // or a download is running.
   bool StartDownload(std::unique_ptr<DownloadSource> file,
