@@ -26,6 +26,9 @@ int RunCommandLine(int argc, char** argv) {
       "(COM7) on Windows.",
       "orvantis-cli");
   app.require_subcommand(1);
+  // A file name such as /tmp/site.cfg (a path through wine's drive Z:) is
+  // a file, not a Windows-style option; subcommands inherit this.
+  app.allow_windows_style_options(false);
   int exitCode = kExitSuccess;
   for (const CliCommand& command : Commands())
     command.define(*app.add_subcommand(command.name, command.description),

@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kKey = "Software\\OrvantisTest\\SERIALCOMM";
@@ -37,24 +39,27 @@ class RegistryPortsTest : public ::testing::Test {
   }
 };
 
+// The value names are given in alphabetical order, so that Windows (which
+// enumerates in the order values were made) and wine (in the order of
+// their names) enumerate them alike.
 TEST_F(RegistryPortsTest, StringValuesByNumberLaterEnumeratedFirst) {
   EXPECT_TRUE(Read().empty());  // no key at all
-  Text("\\Device\\Serial10", "COM10");
-  Text("\\Device\\Serial2", "COM2");
+  Text("\\Device\\A10", "COM10");
+  Text("\\Device\\B2", "COM2");
   const DWORD number = 7;
-  Value("\\Device\\Number", REG_DWORD, &number, sizeof number);
-  Text("\\Device\\Serial1", "COM1");
-  Text("\\Device\\Usb3", "COM3");
-  Text("\\Device\\Other3", "USB3");
-  Text("\\Device\\Named", "PORTA");
+  Value("\\Device\\C", REG_DWORD, &number, sizeof number);
+  Text("\\Device\\D1", "COM1");
+  Text("\\Device\\E3", "COM3");
+  Text("\\Device\\F3", "USB3");
+  Text("\\Device\\G", "PORTA");
   EXPECT_EQ(Read(), (std::vector<std::string>{"PORTA", "COM1", "COM2", "USB3",
                                               "COM3", "COM10"}));
 }
 
 TEST_F(RegistryPortsTest, AValueThatDoesNotFitEndsTheWalk) {
-  Text("\\Device\\Serial4", "COM4");
-  Text("\\Device\\Long", "A-NAME-OF-SEVENTEEN");  // 20 bytes of data
-  Text("\\Device\\Serial5", "COM5");
+  Text("\\Device\\A4", "COM4");
+  Text("\\Device\\B", "A-NAME-OF-SEVENTEEN");  // 20 bytes of data
+  Text("\\Device\\C5", "COM5");
   EXPECT_EQ(Read(), std::vector<std::string>{"COM4"});
 }
 
