@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/cobject.h"
@@ -70,6 +71,10 @@ class CDocument : public CObject {
 
   // Why the last open or save failed, for the user.
   const std::string& GetFileErrorText() const { return fileErrorText_; }
+
+ protected:
+  // For a document that refuses an open or a save of its own accord.
+  void SetFileErrorText(std::string text) { fileErrorText_ = std::move(text); }
 
  private:
   void MakeUntitled();

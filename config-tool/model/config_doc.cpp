@@ -29,6 +29,19 @@ void CConfigDoc::Serialize(CArchive& archive) {
     LoadConfigRecords(archive, records_);
 }
 
+bool CConfigDoc::OnSaveDocument(const char* pathName) {
+  if (records_.size() <= static_cast<size_t>(kCfgMaxRecords))
+    return CDocument::OnSaveDocument(pathName);
+  SetFileErrorText("Cannot save the file '" + std::string(pathName) +
+                   "': the configuration holds " +
+                   std::to_string(records_.size()) +
+                   " records, and a configuration file that holds more than " +
+                   std::to_string(kCfgMaxRecords) +
+                   " cannot be opened again. The file on disk was left as it "
+                   "was.");
+  return false;
+}
+
 void CConfigDoc::DeleteContents() { records_.Clear(); }
 
 void CConfigDoc::SetCommPort(const std::string& port) {

@@ -51,6 +51,9 @@ class CConfigDoc : public CDocument {
   // Writes or reads the .cfg layout. Reading raises the archive and memory
   // exceptions of the .cfg reader; the open in CDocument catches them.
   void Serialize(CArchive& archive) override;
+  // Refuses a configuration of more than 2000 records: a .cfg file that
+  // holds more could not be opened again.
+  bool OnSaveDocument(const char* pathName) override;
   // Frees every record and zeroes the counters; commPort, updateCount,
   // selected, the flags and the modified flag stay.
   void DeleteContents() override;

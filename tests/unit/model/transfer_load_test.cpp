@@ -202,4 +202,25 @@ TEST_F(LoadTest, A256thValueOfOneItemEndsTheLoadWithItsOwnText) {
   EXPECT_EQ(GetKeys().back(), "12.255");
 }
 
+TEST_F(LoadTest, ALoadTooBigForAFileIsNotSavedIntoOne) {
+  // Nine lists of 255 entries: 2295 records and more, where a .cfg file
+  // holds 2000 at most. Saved, it could never be opened again.
+  for (uint8_t item : {21, 22, 23, 24, 31, 33, 37, 65, 68})
+    for (unsigned i = 0; i < 255; ++i)
+      tester.values[{item, static_cast<uint8_t>(i)}] = {1};
+  ASSERT_EQ(doc.ReadAllItems(), std::nullopt);
+  ASSERT_GT(doc.records().size(), 2000u);
+  const std::string path = PathOf("site.cfg");
+  const Bytes old = test::ByteWriter().Header(0).bytes;
+  WriteBytes(path, old);
+  doc.SetModifiedFlag(true);
+  EXPECT_FALSE(doc.DoSave(path.c_str()));
+  EXPECT_NE(doc.GetFileErrorText().find("cannot be opened again"),
+            std::string::npos)
+      << doc.GetFileErrorText();
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.GetPathName(), "");
+}
+
 }  // namespace
