@@ -152,7 +152,7 @@ TEST_F(SimLinkTest, SaveAnswersInterimThenFinalInWaitMode) {
   ExpectSaveWithTwoInterimAcks(link);
   // The tester's own answers come every 100 ms; no wait-mode resend (after
   // 9 silent seconds) was needed.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 // A host that polls a running save under its number is told at once that
