@@ -21,6 +21,31 @@ struct SendOptions {
   std::string groups = "all";
 };
 
+// Selects the records of the chosen groups and lists them on stdout.
+// false, with the reason on stderr, when nothing would be sent: then, as
+// with the dialog, not even the store request goes.
+bool ChooseRecords(CliDocument& cli, const SendOptions& options) {
+  GroupSet groups;
+  std::string error;
+  ParseGroups(options.groups, groups, error);  // checked by the option
+  cli.doc().ComputeSendable();
+  const std::vector<std::string> chosen =
+      SelectGroups(cli.doc(), groups, cli.BareBoardTest());
+  if (chosen.empty()) {
+    const bool boardWithheld =
+        groups.test(model::kGroupCount) && !options.transfer.bareBoard;
+    PrintFailure(
+        "Nothing to send: " + options.file +
+        " holds no records of the chosen groups" +
+        (boardWithheld ? " (group 8 is sent only with --bare-board)." : "."));
+    return false;
+  }
+  std::puts("Sending to the tester:");
+  for (const std::string& entry : chosen) std::printf("  %s\n", entry.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
 int Send(const SendOptions& options) {
   CliDocument cli(options.transfer);
   model::CConfigDoc& doc = cli.doc();
@@ -28,22 +53,7 @@ int Send(const SendOptions& options) {
     PrintFailure(doc.GetFileErrorText());
     return kExitFailure;
   }
-  GroupSet groups;
-  std::string error;
-  ParseGroups(options.groups, groups, error);  // checked by the option
-  doc.ComputeSendable();
-  const std::vector<std::string> chosen =
-      SelectGroups(doc, groups, cli.BareBoardTest());
-  // The dialog's rule: nothing chosen, nothing sent (not even the store).
-  if (chosen.empty()) {
-    PrintFailure("Nothing to send: " + options.file +
-                 " holds no records of the chosen groups.");
-    return kExitFailure;
-  }
-  std::puts("Sending to the tester:");
-  for (const std::string& entry : chosen) std::printf("  %s\n", entry.c_str());
-  std::fflush(stdout);
-
+  if (!ChooseRecords(cli, options)) return kExitFailure;
   model::SendReport report;
   const auto text = doc.WriteSelectedItems(&report);
   cli.EndTransfer();

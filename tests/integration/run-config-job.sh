@@ -227,6 +227,7 @@ scenario_bare_board() {
   has stdout "bareboard testing calibration       13.0"
   run 1 send --port "$port" "$(file_arg board.cfg)" --groups 8
   has stderr "Nothing to send:"
+  has stderr "(group 8 is sent only with --bare-board)"
   run 0 send --port "$port" "$(file_arg board.cfg)" --groups 8 --bare-board
   has stdout "  Set bareboard testing calibration ("
   stop_sim
