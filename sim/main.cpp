@@ -1,12 +1,15 @@
 // tester-sim: a simulated tester on a pseudo-terminal, for the integration
 // tests and the demonstration. It serves the KRP protocol until SIGINT or
 // SIGTERM, then removes its link and, with --state-out, writes its items.
+// With --screen or --download-sink it is the tester that the terminal
+// talks to instead.
 #include <csignal>
 #include <cstdio>
 
 #include "sim/serve_loop.h"
 #include "sim/set_rules.h"
 #include "sim/sim_options.h"
+#include "sim/terminal_modes.h"
 #include "sim/tester_items.h"
 
 namespace {
@@ -92,6 +95,10 @@ int main(int argc, char** argv) {
   sim::SimLog log;
   if (!SetUpLog(options, log)) return 1;
   const sigset_t waitMask = InstallStopSignals();
+  if (options.screen.on)
+    return sim::SendScreen(options, log, waitMask, stopRequested);
+  if (!options.sink.file.empty())
+    return sim::TakeDownloads(options, log, waitMask, stopRequested);
   const int result = Serve(options, store, log, waitMask);
   return WriteState(options, store, log) ? result : 1;
 }

@@ -88,6 +88,12 @@ size_t PtyEndpoint::HostUnread() const {
   return static_cast<size_t>(queued);
 }
 
+long PtyEndpoint::Read(uint8_t* bytes, size_t capacity) {
+  const ssize_t n = read(master_, bytes, capacity);
+  if (n > 0) return static_cast<long>(n);
+  return n < 0 && (errno == EAGAIN || errno == EINTR) ? 0 : -1;
+}
+
 bool PtyEndpoint::WriteAll(const uint8_t* bytes, size_t count, int timeoutMs) {
   while (count > 0) {
     const ssize_t n = write(master_, bytes, count);

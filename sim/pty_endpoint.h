@@ -31,6 +31,9 @@ class PtyEndpoint {
   uint32_t HostLineRate() const;
   // Characters sent that the host has not read yet.
   size_t HostUnread() const;
+  // Reads up to capacity bytes the host sent: the count, 0 when nothing is
+  // waiting, -1 when the line fails.
+  long Read(uint8_t* bytes, size_t capacity);
   // Writes all of bytes; false when the line fails or the host takes
   // nothing for timeoutMs (its input queue full and never read).
   bool WriteAll(const uint8_t* bytes, size_t count, int timeoutMs);

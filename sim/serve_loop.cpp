@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "sim/trace_text.h"
+#include "sim/wait_until.h"
 
 namespace sim {
 namespace {
@@ -21,13 +22,6 @@ constexpr uint32_t kWineFor28800 = 38400;
 // second.
 constexpr auto kUnreadPoll = std::chrono::milliseconds(10);
 constexpr int kUnreadPolls = 100;
-
-timespec Until(SimClock::time_point due) {
-  const auto left = std::max(due - SimClock::now(), SimClock::duration::zero());
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left);
-  return {static_cast<time_t>(ns.count() / 1000000000),
-          static_cast<long>(ns.count() % 1000000000)};
-}
 
 }  // namespace
 

@@ -116,19 +116,76 @@ void DefineFaultOptions(CLI::App& app, SimOptions& options) {
       ->type_name("N");
 }
 
+CLI::Option* DefineScreenOptions(CLI::App& app, SimOptions& options) {
+  ScreenOptions& screen = options.screen;
+  CLI::Option* on =
+      app.add_option("--screen", screen.file,
+                     "send a picture of the screen (at 57600 baud) instead "
+                     "of serving the protocol: the built-in test pattern, "
+                     "or a 320 x 240 one-bit bitmap as the terminal saves")
+          ->expected(0, 1)
+          ->type_name("[FILE.bmp]");
+  app.add_option("--every", screen.everySeconds,
+                 "seconds between pictures (default 1)")
+      ->check(CLI::Range(0.01, 3600.0))
+      ->needs(on)
+      ->type_name("S");
+  app.add_option("--screen-out", screen.outFile,
+                 "save the picture sent as a bitmap file at the start")
+      ->needs(on)
+      ->type_name("FILE.bmp");
+  return on;
+}
+
+void DefineSinkOptions(CLI::App& app, SimOptions& options,
+                       CLI::Option* screen) {
+  SinkOptions& sink = options.sink;
+  CLI::Option* on =
+      app.add_option("--download-sink", sink.file,
+                     "take software downloads into FILE instead of serving "
+                     "the protocol, pacing the sender with XON/XOFF")
+          ->excludes(screen)
+          ->type_name("FILE");
+  app.add_option("--sink-baud", sink.baud,
+                 "the rate the download is taken at (default 57600)")
+      ->check(CLI::IsMember({9600, 19200, 28800, 57600}))
+      ->needs(on)
+      ->type_name("RATE");
+  app.add_option("--sink-rate", sink.bytesPerSecond,
+                 "bytes per second the flash takes (default 8192)")
+      ->check(CLI::Range(1u, 10000000u))
+      ->needs(on)
+      ->type_name("BYTES_PER_S");
+  app.add_option("--sink-buffer", sink.bufferBytes,
+                 "bytes the receive buffer holds (default 4096); XOFF at "
+                 "three quarters, XON at one quarter")
+      ->check(CLI::Range(size_t{16}, size_t{1} << 20))
+      ->needs(on)
+      ->type_name("BYTES");
+  app.add_option("--sink-quiet", sink.quietMs,
+                 "milliseconds of quiet that end a download (default 1000)")
+      ->check(CLI::Range(1u, 600000u))
+      ->needs(on)
+      ->type_name("MS");
+}
+
 }  // namespace
 
 std::optional<int> ParseSimOptions(int argc, char** argv, SimOptions& options) {
   CLI::App app(
       "A simulated tester on a pseudo-terminal; it serves the KRP "
-      "protocol until SIGINT or SIGTERM.",
+      "protocol (or sends pictures of its screen with --screen, or takes "
+      "downloads with --download-sink) until SIGINT or SIGTERM.",
       "tester-sim");
   DefineTesterOptions(app, options);
   DefineItemOptions(app, options);
   DefineLineOptions(app, options);
   DefineFaultOptions(app, options);
+  CLI::Option* screen = DefineScreenOptions(app, options);
+  DefineSinkOptions(app, options, screen);
   try {
     app.parse(argc, argv);
+    options.screen.on = screen->count() > 0;
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : 2;
   }

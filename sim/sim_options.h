@@ -6,9 +6,18 @@
 
 #include "sim/fault_injector.h"
 #include "sim/serve_loop.h"
+#include "sim/sink_loop.h"
 #include "sim/tester_items.h"
 
 namespace sim {
+
+// --screen: pictures instead of the KRP protocol.
+struct ScreenOptions {
+  bool on = false;
+  std::string file;  // empty: the built-in test pattern
+  double everySeconds = 1.0;
+  std::string outFile;  // the picture shown, saved as a bitmap
+};
 
 struct SimOptions {
   std::string linkPath;
@@ -22,6 +31,8 @@ struct SimOptions {
   FaultOptions faults;
   bool verbose = false;
   std::string traceFile;
+  ScreenOptions screen;
+  SinkOptions sink;  // --download-sink: takes a download instead
 };
 
 // Parses the command line into options. Returns the exit code to end with

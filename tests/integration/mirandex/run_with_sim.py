@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""End-to-end cases of mirandex-cli against tester-sim in its terminal
+modes: pictures of the screen (--screen) and the download sink
+(--download-sink).
+
+usage: run_with_sim.py CASE --sim TESTER_SIM [--wine-com N] -- COMMAND...
+
+COMMAND runs mirandex-cli, natively or through the wine wrapper. The
+simulator links its pseudo-terminal in the case's temporary folder; with
+--wine-com the command opens the first free COM port from N (up to 119) of
+the wine prefix, linked to it. Every wait is bounded, and the simulator is
+stopped by its process id.
+"""
+import argparse
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import screen_stream  # noqa: E402
+from run_mirandex import (PATIENCE_S, Case, Failure, expect,  # noqa: E402
+                          expect_exit, expect_in, wait_until)
+
+
+class Sim:
+    """tester-sim on a link of its own, with its stderr collected."""
+
+    def __init__(self, program, work, args):
+        self.link = os.path.join(work, "tester")
+        self.log_path = os.path.join(work, "sim.log")
+        self.log = open(self.log_path, "wb")
+        self.process = subprocess.Popen(
+            [program, "--link", self.link, "--verbose"] + args, cwd=work,
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        wait_until(lambda: os.path.islink(self.link) or
+                   self.process.poll() is not None, "tester-sim is up")
+        expect(self.process.poll() is None, "tester-sim ended: " + self.text())
+
+    def text(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode("latin-1")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(PATIENCE_S)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+                raise Failure("tester-sim did not stop on SIGTERM")
+        self.log.close()
+        return self.process.returncode
+
+
+class SimCase(Case):
+    def __init__(self, command, wine_com, work, sim_program):
+        super().__init__(command, wine_com, work)
+        self.sim_program = sim_program
+        self.sims = []
+
+    def sim(self, *args):
+        sim = Sim(self.sim_program, self.work, list(args))
+        self.sims.append(sim)
+        return sim
+
+    def sim_port(self, sim):
+        """The name the command opens for the simulator's line."""
+        class Slave:  # what Case.port links a COM port to
+            path = sim.link
+        return self.port(Slave) if self.wine_com is not None else sim.link
+
+    def close(self):
+        super().close()
+        for sim in self.sims:
+            if sim.process.poll() is None:
+                sim.process.kill()
+                sim.process.wait()
+            sim.log.close()
+
+
+def expect_sim_stops(sim):
+    status = sim.stop()
+    expect(status == 0, "tester-sim ended with %d:\n%s" % (status, sim.text()))
+
+
+# --- pictures -----------------------------------------------------------
+
+def capture(case, sim, count):
+    run = case.run("capture", "--port", case.sim_port(sim), "-o", "shot.bmp",
+                   "--count", str(count), "--timeout", str(PATIENCE_S))
+    expect_exit(run, 0)
+    names = ["shot.bmp"] + ["shot-%d.bmp" % n for n in range(2, count + 1)]
+    return [case.read(name) for name in names]
+
+
+def case_screen_pattern(case):
+    """Two pictures of the built-in pattern arrive as the bitmap that the
+    simulator saved of it."""
+    sim = case.sim("--screen", "--every", "0.2", "--screen-out", "shown.bmp")
+    shown = case.read("shown.bmp")
+    expect(len(set(shown[62:])) > 1, "the pattern is of one colour")
+    for shot in capture(case, sim, 2):
+        expect(shot == shown, "a capture differs from the pattern")
+    expect_sim_stops(sim)
+
+
+def case_screen_file(case):
+    """A picture given as a bitmap (made by the tests' own writer) comes
+    back as that very file, sent at the wire's pace."""
+    given = screen_stream.bitmap_file(screen_stream.test_image(5))
+    case.write("given.bmp", given)
+    sim = case.sim("--screen", "given.bmp", "--every", "0.5", "--pace")
+    expect(capture(case, sim, 1) == [given], "the capture is not given.bmp")
+    expect_sim_stops(sim)
+
+
+def case_screen_refused(case):
+    """Files that are not a screen bitmap: exit 2 with the reason, and no
+    line is opened."""
+    good = bytearray(screen_stream.bitmap_file(screen_stream.test_image(1)))
+    deep = bytearray(good)
+    deep[28] = 24  # 24 bits per pixel
+    bad = {"short.bmp": bytes(good[:-1]), "long.bmp": bytes(good + b"\0"),
+           "deep.bmp": bytes(deep), "text.bmp": b"not a picture\n"}
+    for name, data in sorted(bad.items()):
+        case.write(name, data)
+    for name in sorted(bad) + ["missing.bmp"]:
+        link = case.path("tester")
+        result = subprocess.run(
+            [case.sim_program, "--link", link, "--screen", name],
+            cwd=case.work, stdin=subprocess.DEVNULL, capture_output=True,
+            timeout=PATIENCE_S)
+        text = result.stderr.decode("latin-1")
+        expect(result.returncode == 2, "%s: exit %d" % (name,
+                                                        result.returncode))
+        expect(name in text, "%s: the reason lacks the name: %s" % (name, text))
+        expect(not os.path.lexists(link), name + ": a line was opened")
+
+
+# --- downloads ----------------------------------------------------------
+
+DOWNLOAD_SIZE = 24 * 1024
+
+
+def download(case, sim, data, *args):
+    case.write("data.bin", data)
+    run = case.run("download", "--port", case.sim_port(sim), "--listen", "2",
+                   *args, "data.bin")
+    expect_exit(run, 0)
+    return run
+
+
+def case_sink(case):
+    """A download several times the sink's buffer arrives whole, with the
+    sender held by XOFF on the way and a line for every KiB."""
+    data = random.Random(11).randbytes(DOWNLOAD_SIZE)
+    sim = case.sim("--download-sink", "got.bin", "--sink-rate", "16384",
+                   "--sink-quiet", "300")
+    run = download(case, sim, data)
+    said = run.text(run.stdout)
+    progress = ["received %d bytes" % (n * 1024)
+                for n in range(1, DOWNLOAD_SIZE // 1024 + 1)]
+    shown = [line for line in said.split("\n") if line.startswith("received")]
+    expect(shown == progress, "the progress lines are: %r" % shown)
+    expect_sim_stops(sim)
+    expect(case.read("got.bin") == data, "the file did not arrive whole")
+    done = "download done: %d bytes, sender held " % DOWNLOAD_SIZE
+    expect(done in said, "no last line: %r" % said[-200:])
+    holds = int(said.split(done)[1].split()[0])
+    expect(holds >= 1, "the sender was never held")
+    expect("XOFF" in sim.text() and "XON" in sim.text(),
+           "the log shows no hold:\n" + sim.text())
+
+
+def case_sink_other_rate(case):
+    """At a rate other than the sink's the tester hears nothing."""
+    sim = case.sim("--download-sink", "got.bin", "--sink-baud", "57600")
+    run = download(case, sim, b"x" * 2048, "--baud", "19200")
+    expect(run.stdout == b"", "the tester answered: %r" % bytes(run.stdout))
+    expect_sim_stops(sim)
+    expect(case.read("got.bin") == b"", "bytes were taken at 19200 baud")
+    expect("not heard" in sim.text(), "the log has no 'not heard'")
+
+
+CASES = {name[len("case_"):]: function
+         for name, function in globals().items() if name.startswith("case_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--sim", required=True)
+    parser.add_argument("--wine-com", type=int)
+    parser.add_argument("command", nargs="+")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="mirandex-sim-") as work:
+        case = SimCase(args.command, args.wine_com, work, args.sim)
+        try:
+            CASES[args.case](case)
+        except Failure as failure:
+            print("FAIL: %s" % failure, file=sys.stderr)
+            return 1
+        finally:
+            case.close()
+    print("ok: " + args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
