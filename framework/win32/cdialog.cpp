@@ -31,6 +31,8 @@ INT_PTR CDialog::DoModal() {
   // The owner takes no input while its modal dialog runs.
   const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  // A modal dialog shows whether or not its template says WS_VISIBLE.
+  if (m_hWnd != nullptr && !m_endModal) ShowWindow(SW_SHOWNORMAL);
   RunModalLoop();
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (owner != nullptr) SetActiveWindow(owner);

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""Mirandex.exe under wine, driven like a user through gui_driver.exe, with
+a tester of our own on a pseudo-terminal behind a COM port of the prefix.
+
+usage: mirandex_gui.py CASE --wine-run WINE_RUN --exe MIRANDEX
+                       --driver GUI_DRIVER --display-file FILE --com N
+
+The port list comes from HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM, which each
+case fills with the ports it needs and gives back as it found it. Every wait
+is bounded; Mirandex is stopped by its process id when it doesn't close.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import termios
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
+import screen_stream  # noqa: E402
+from run_mirandex import Failure, Tester, expect, wait_until  # noqa: E402
+
+SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
+IDC_PORT, IDC_MODE, IDC_BAUD, IDC_ACTION = 1141, 1142, 1140, 1006
+IDC_TEXT, IDC_IMAGE, IDC_INVERT = 1147, 1001, 1143
+IDYES, IDNO = 6, 7
+IDM_ABOUTBOX = 0x2000
+SAVE_TITLE = "Mirandex: Save bitmap..."
+OPEN_TITLE = "Mirandex: Download text file..."
+
+
+class Gui:
+    def __init__(self, args, work):
+        self.args = args
+        self.work = work
+        self.env = dict(os.environ)
+        with open(args.display_file) as f:
+            self.env["DISPLAY"] = ":" + f.read().strip()
+        # A virtual desktop of its own on our X server: the prefix's default
+        # desktop may belong to a wine started without a display.
+        self.desktop = "mirandex-%d" % os.getpid()
+        self.env["GUI_DESKTOP"] = self.desktop
+        self.app = None
+        self.links = []
+        self.saved_ports = None
+
+    def wine(self, *command, check=True):
+        done = subprocess.run([self.args.wine_run, *command], env=self.env,
+                              capture_output=True, timeout=60)
+        if check and done.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(command),
+                                             done.stderr.decode()[-500:]))
+        return done.stdout.decode("latin-1")
+
+    def drive(self, *args):
+        return self.wine(self.args.driver, *[str(a) for a in args])
+
+    # --- the port list of the registry ---
+
+    def set_ports(self, names):
+        if self.saved_ports is None:
+            self.saved_ports = self.read_ports()
+        self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
+        for i, name in enumerate(names):
+            self.wine("reg", "add", SERIALCOMM, "/v", r"\Device\Test%d" % i,
+                      "/t", "REG_SZ", "/d", name, "/f")
+
+    def read_ports(self):
+        out = self.wine("reg", "query", SERIALCOMM, check=False)
+        ports = []
+        for line in out.splitlines():
+            parts = line.split("    ")
+            parts = [p for p in parts if p]
+            if len(parts) == 3 and parts[1] == "REG_SZ":
+                ports.append((parts[0], parts[2]))
+        return ports
+
+    def restore_ports(self):
+        if self.saved_ports is None:
+            return
+        self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
+        for name, data in self.saved_ports:
+            self.wine("reg", "add", SERIALCOMM, "/v", name, "/t", "REG_SZ",
+                      "/d", data, "/f", check=False)
+
+    def com_port(self, tester):
+        """A COM port of the prefix linked to the tester's end."""
+        dosdevices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
+        for number in range(self.args.com, self.args.com + 5):
+            link = os.path.join(dosdevices, "com%d" % number)
+            try:
+                os.symlink(tester.path, link)
+            except FileExistsError:
+                continue
+            self.links.append(link)
+            return "COM%d" % number
+        raise Failure("no free COM port")
+
+    # --- the program ---
+
+    def start(self):
+        self.app = subprocess.Popen([self.args.wine_run, "explorer",
+                                     "/desktop=%s,1024x768" % self.desktop,
+                                     self.args.exe],
+                                    env=self.env, cwd=self.work,
+                                    stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.drive("visible", IDC_PORT).strip() == "1",
+                   "the terminal window showed")
+
+    def stop(self):
+        if self.app is None:
+            return
+        if self.app.poll() is None:
+            self.drive("close")
+            try:
+                self.app.wait(15)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+                self.app.wait()
+                raise Failure("Mirandex did not end when its window closed")
+        self.app = None
+
+    def close(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        for link in self.links:
+            os.unlink(link)
+        self.restore_ports()
+
+    def windows_path(self, name):
+        return "Z:" + os.path.join(self.work, name).replace("/", "\\")
+
+    def lines(self, combo):
+        return self.drive("list", combo).splitlines()
+
+    def visible(self, control):
+        return self.drive("visible", control).strip() == "1"
+
+    def pane(self):
+        return self.drive("text", IDC_TEXT)
+
+    def open_port(self, tester, names_before=()):
+        port = self.com_port(tester)
+        self.set_ports(list(names_before) + [port])
+        self.start()
+        index = self.lines(IDC_PORT).index(port)
+        self.drive("select", IDC_PORT, index)
+        return port
+
+
+def line_set_up(tester, capture):
+    """Until the terminal has set the tester's line up for its mode."""
+    def set_up():
+        attrs = termios.tcgetattr(tester.master)
+        rate = attrs[5]
+        ixon = bool(attrs[0] & termios.IXON)
+        return rate == termios.B57600 and ixon == (not capture)
+    wait_until(set_up, "the port was set up for the mode")
+
+
+# --- cases -----------------------------------------------------------
+
+def case_port_list(gui):
+    gui.set_ports(["COM10", "COM2", "COM1"])
+    gui.start()
+    expect(gui.lines(IDC_PORT) == ["<none>", "COM1", "COM2", "COM10"],
+           "port list: %r" % gui.lines(IDC_PORT))
+    expect(gui.drive("text", IDC_PORT) == "<none>", "<none> not selected")
+    expect(gui.lines(IDC_BAUD) == ["9600 baud", "19200 baud", "28800 baud",
+                                   "57600 baud"], "baud list")
+    expect(gui.drive("text", IDC_BAUD) == "57600 baud", "57600 not selected")
+    gui.stop()
+    # Equal numbers keep the registry's order; an empty key offers two.
+    gui.set_ports(["COM3", "TTY3", "COM1"])
+    gui.start()
+    expect(gui.lines(IDC_PORT) == ["<none>", "COM1", "COM3", "TTY3"],
+           "equal numbers: %r" % gui.lines(IDC_PORT))
+    gui.stop()
+    gui.set_ports([])
+    gui.start()
+    expect(gui.lines(IDC_PORT) == ["<none>", "COM1", "COM2"],
+           "empty key: %r" % gui.lines(IDC_PORT))
+    gui.stop()
+
+
+MODES = [  # selection, shown controls, hidden controls, button caption
+    (1, (IDC_IMAGE, IDC_INVERT), (IDC_BAUD, IDC_TEXT), "Save Bitmap..."),
+    (0, (IDC_BAUD, IDC_TEXT), (IDC_IMAGE, IDC_INVERT), "Download File..."),
+]
+
+
+def case_mode_switch(gui):
+    tester = Tester()
+    try:
+        gui.open_port(tester)
+        line_set_up(tester, capture=False)
+        tester.send(b"kept")
+        wait_until(lambda: gui.pane() == "kept",
+                   "the text arrived (pane %r)" % gui.pane())
+        expect(gui.lines(IDC_MODE) == ["Software Update Mode",
+                                       "Screen Capture Mode"], "mode list")
+        expect(gui.lines(IDC_INVERT) == ["Normal", "Inverted"], "invert list")
+        for selection, shown, hidden, caption in MODES:
+            gui.drive("select", IDC_MODE, selection)
+            line_set_up(tester, capture=selection == 1)
+            for control in shown:
+                expect(gui.visible(control), "%d hidden" % control)
+            for control in hidden:
+                expect(not gui.visible(control), "%d shown" % control)
+            expect(gui.drive("text", IDC_ACTION) == caption,
+                   "caption " + caption)
+        expect(gui.pane() == "kept", "the pane lost its text")
+        gui.stop()
+    finally:
+        tester.close()
+
+
+PANE_CASES = [  # bytes from the tester, the pane afterwards
+    (b"HELLO\r", "HELLO\r\n"),                 # CR gives CR LF
+    (b"\nWORLD", "HELLO\r\nWORLD"),            # LF ignored
+    (b"\x08\x08XY", "HELLO\r\nWORXY"),          # BS moves, letters overwrite
+    (b"\x08\x00", "HELLO\r\nWORX"),             # 0x00 removes the character
+    (b"\x08" * 20 + b"J", "JELLO\r\nWORX"),     # never before the start
+]
+
+
+def case_text_pane(gui):
+    tester = Tester()
+    try:
+        gui.open_port(tester)
+        line_set_up(tester, capture=False)
+        for sent, shown in PANE_CASES:
+            tester.send(sent)
+            wait_until(lambda: gui.pane() == shown,
+                       "the pane showed %r (has %r)" % (shown, gui.pane()))
+        gui.stop()
+    finally:
+        tester.close()
+
+
+def save_until(gui, name, expected):
+    """Saves the picture until it is the expected file: the image is shown
+    when its notification has been handled, which nothing outside sees."""
+    attempt = [0]
+
+    def saved():
+        attempt[0] += 1
+        path = "%s-%d.bmp" % (name, attempt[0])
+        gui.drive("click", IDC_ACTION)
+        gui.drive("file", SAVE_TITLE, gui.windows_path(path))
+        full = os.path.join(gui.work, path)
+        wait_until(lambda: os.path.exists(full) and
+                   os.path.getsize(full) == len(expected), "a bitmap saved")
+        with open(full, "rb") as f:
+            return f.read() == expected
+    wait_until(saved, "the saved bitmap was the picture sent")
+
+
+def case_capture(gui):
+    tester = Tester()
+    try:
+        gui.open_port(tester)
+        gui.drive("select", IDC_MODE, 1)
+        line_set_up(tester, capture=True)
+        image = screen_stream.test_image(5)
+        tester.send(screen_stream.NOISE + screen_stream.encode(image, 5))
+        save_until(gui, "normal", screen_stream.bitmap_file(image))
+        gui.drive("select", IDC_INVERT, 1)
+        save_until(gui, "inverted",
+                   screen_stream.bitmap_file(screen_stream.inverted(image)))
+        gui.stop()
+    finally:
+        tester.close()
+
+
+def case_download_abort(gui):
+    tester = Tester()
+    data = bytes(range(256)) * 256
+    with open(os.path.join(gui.work, "data.txt"), "wb") as f:
+        f.write(data)
+    try:
+        gui.open_port(tester)
+        line_set_up(tester, capture=False)
+        # A file that can't be opened.
+        gui.drive("click", IDC_ACTION)
+        gui.drive("file", OPEN_TITLE, gui.windows_path("missing.txt"))
+        expect(gui.drive("box").strip() ==
+               "Could not open specified file for reading!", "missing file")
+        gui.drive("answer", 1)
+        # The tester holds the line once the download has begun.
+        gui.drive("click", IDC_ACTION)
+        gui.drive("file", OPEN_TITLE, gui.windows_path("data.txt"))
+        tester.take_until(512, "the download began")
+        tester.send(bytes([screen_stream.XOFF]))
+        tester.drain()
+        held = len(tester.received)
+        # No: the download goes on and no file dialog opens.
+        gui.drive("click", IDC_ACTION)
+        expect(gui.drive("box").strip() == "Abort current download?",
+               "the abort question")
+        gui.drive("answer", IDNO)
+        expect(gui.drive("absent", OPEN_TITLE, 500).strip() == "1",
+               "a file dialog opened after No")
+        # Yes: the held chunk is given up, then the file dialog opens.
+        gui.drive("click", IDC_ACTION)
+        gui.drive("answer", IDYES)
+        gui.drive("cancel", OPEN_TITLE)
+        tester.send(bytes([screen_stream.XON]))
+        tester.drain(0.3)
+        expect(len(tester.received) - held <= 512,
+               "the download went on after Yes")
+        expect(len(tester.received) < len(data), "the whole file went out")
+        # The terminal still shows what the tester sends.
+        tester.send(b"after\r")
+        wait_until(lambda: gui.pane().endswith("after\r\n"),
+                   "text after the abort (pane %r)" % gui.pane())
+        gui.stop()
+    finally:
+        tester.close()
+
+
+def case_about(gui):
+    gui.set_ports(["COM1"])
+    gui.start()
+    title = "Win32 Terminal interface for VOSK software"
+    gui.drive("syscommand", IDM_ABOUTBOX)
+    gui.drive("cancel", title)  # fails unless the about box shows
+    wait_until(lambda: gui.drive("absent", title, 0).strip() == "1",
+               "the about box closed")
+    gui.stop()
+
+
+CASES = {name[len("case_"):]: function
+         for name, function in globals().items() if name.startswith("case_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--display-file", required=True)
+    parser.add_argument("--com", type=int, required=True)
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="mirandex-gui-") as work:
+        gui = Gui(args, work)
+        try:
+            CASES[args.case](gui)
+        except Failure as failure:
+            print("FAIL: %s" % failure, file=sys.stderr)
+            return 1
+        finally:
+            gui.close()
+    print("ok: " + args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
