@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/posix/exclusive_line.h"
 #include "platform/posix/termios2_rate.h"
 #include "platform/system_error.h"
 #include "terminal/terminal_port.h"
@@ -30,17 +30,6 @@ struct Wait {
   short revents = 0;  // of the port, when kReady
 };
 
-// Exclusive use, as Windows opens a COM port without sharing: TIOCEXCL
-// keeps out other opens of the device, the lock other instances of the
-// programs (root included). 0 or an errno value.
-int TakeExclusively(int fd) {
-  if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL)
-    return errno;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0)
-    return errno == EWOULDBLOCK ? EBUSY : errno;
-  return 0;
-}
-
 // A pseudo-terminal has no modem lines; its ioctls fail with these.
 bool IgnorableModemError(int error) {
   return error == ENOTTY || error == EINVAL;
@@ -52,14 +41,12 @@ class PosixTerminalPort final : public TerminalPort {
 
   uint32_t Open(const std::string& devicePath) override {
     Close();
-    const int fd =
-        open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FromErrno(errno);
-    int error = TakeExclusively(fd);
-    const int wake = error ? -1 : eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (!error && wake < 0) error = errno;
-    if (error) {
-      close(fd);
+    const int fd = platform::OpenLineExclusively(devicePath);
+    if (fd < 0) return FromErrno(-fd);
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+      const int error = errno;
+      platform::CloseLine(fd);
       return FromErrno(error);
     }
     fd_ = fd;
@@ -182,7 +169,7 @@ class PosixTerminalPort final : public TerminalPort {
   }
 
   void Close() override {
-    if (fd_ >= 0) close(fd_);
+    platform::CloseLine(fd_);
     if (wake_ >= 0) close(wake_);
     fd_ = -1;
     wake_ = -1;

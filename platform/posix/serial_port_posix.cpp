@@ -3,7 +3,6 @@
 // for the Win32 time-out semantics of Read and Write.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <chrono>
 #include <climits>
 
+#include "platform/posix/exclusive_line.h"
 #include "platform/posix/termios2_rate.h"
 #include "platform/serial_port.h"
 #include "platform/system_error.h"
@@ -91,22 +91,8 @@ class PosixSerialPort final : public SerialPort {
 
   uint32_t Open(const std::string& devicePath) override {
     Close();
-    const int fd =
-        open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FromErrno(errno);
-    // Exclusive use, as Windows opens a COM port without sharing. TIOCEXCL
-    // keeps out other opens of the device (except by a privileged process);
-    // the lock keeps out other instances of these programs, root included.
-    if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
-      const int error = errno;
-      close(fd);
-      return FromErrno(error);
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      const int error = (errno == EWOULDBLOCK) ? EBUSY : errno;
-      close(fd);
-      return FromErrno(error);
-    }
+    const int fd = OpenLineExclusively(devicePath);
+    if (fd < 0) return FromErrno(-fd);
     fd_ = fd;
     settings_ = LineSettings();
     timeouts_ = Timeouts();
@@ -257,10 +243,7 @@ class PosixSerialPort final : public SerialPort {
 
   void Close() override {
     if (fd_ < 0) return;
-    // A pseudo-terminal keeps TIOCEXCL for as long as its master lives, so
-    // the next user of the same line would be refused: give it up here.
-    ioctl(fd_, TIOCNXCL);
-    close(fd_);
+    CloseLine(fd_);
     fd_ = -1;
   }
 
