@@ -484,16 +484,23 @@ def main():
     parser.add_argument("--wine-com", type=int)
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
-    with tempfile.TemporaryDirectory(prefix="mirandex-") as work:
-        case = Case(args.command, args.wine_com, work)
+    return run_case(CASES, args.case, "mirandex-",
+                    lambda work: Case(args.command, args.wine_com, work))
+
+
+def run_case(cases, name, prefix, make_case):
+    """Runs one case in a fresh work folder; the case is closed whatever
+    happens, and a Failure is reported as the test's failure."""
+    with tempfile.TemporaryDirectory(prefix=prefix) as work:
+        case = make_case(work)
         try:
-            CASES[args.case](case)
+            cases[name](case)
         except Failure as failure:
             print("FAIL: %s" % failure, file=sys.stderr)
             return 1
         finally:
             case.close()
-    print("ok: " + args.case)
+    print("ok: " + name)
     return 0
 
 

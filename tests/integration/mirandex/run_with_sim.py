@@ -17,12 +17,11 @@ import random
 import signal
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen_stream  # noqa: E402
 from run_mirandex import (PATIENCE_S, Case, Failure, expect,  # noqa: E402
-                          expect_exit, expect_in, wait_until)
+                          expect_exit, expect_in, run_case, wait_until)
 
 
 class Sim:
@@ -197,17 +196,9 @@ def main():
     parser.add_argument("--wine-com", type=int)
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
-    with tempfile.TemporaryDirectory(prefix="mirandex-sim-") as work:
-        case = SimCase(args.command, args.wine_com, work, args.sim)
-        try:
-            CASES[args.case](case)
-        except Failure as failure:
-            print("FAIL: %s" % failure, file=sys.stderr)
-            return 1
-        finally:
-            case.close()
-    print("ok: " + args.case)
-    return 0
+    return run_case(
+        CASES, args.case, "mirandex-sim-",
+        lambda work: SimCase(args.command, args.wine_com, work, args.sim))
 
 
 if __name__ == "__main__":
