@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/carchive.h"
+#include "framework/cdoctemplate.h"
 #include "framework/cfile_archive.h"
 #include "framework/cview.h"
 
@@ -102,4 +103,8 @@ bool CDocument::DoSave(const char* pathName) {
   if (!OnSaveDocument(pathName)) return false;
   SetPathName(pathName);
   return true;
+}
+
+void CDocument::OnFileSaveAs() {
+  if (m_pDocTemplate != nullptr) m_pDocTemplate->SaveDocumentAs(*this);
 }

@@ -22,6 +22,7 @@
 
 #include "framework/cobject.h"
 
+class CDocTemplate;
 class CView;
 
 class CDocument : public CObject {
@@ -72,6 +73,19 @@ class CDocument : public CObject {
   // Why the last open or save failed, for the user.
   const std::string& GetFileErrorText() const { return fileErrorText_; }
 
+  // --- commands ----------------------------------------------------------
+  // The template that shows the document; nullptr when none does (the
+  // command line).
+  CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+  void SetDocTemplate(CDocTemplate* docTemplate) {
+    m_pDocTemplate = docTemplate;
+  }
+  // Runs the document's handler of a command; false when it has none, so
+  // that command routing asks the next target.
+  virtual bool OnCmdMsg(unsigned /*id*/) { return false; }
+  // The framework's Save As, through the template.
+  void OnFileSaveAs();
+
  protected:
   // For a document that refuses an open or a save of its own accord.
   void SetFileErrorText(std::string text) { fileErrorText_ = std::move(text); }
@@ -83,5 +97,6 @@ class CDocument : public CObject {
   std::string m_strPathName;
   bool m_bModified = false;
   std::vector<CView*> m_viewList;
+  CDocTemplate* m_pDocTemplate = nullptr;
   std::string fileErrorText_;
 };

@@ -6,9 +6,12 @@
 // The transfers' request loops live here, so that the Windows program and
 // the command line run the same ones. Each returns nothing on success or
 // the text to show the user; the caller closes the session afterwards
-// (link().CloseSession()). The Windows program's command handlers put the
-// confirmations, the wait cursor, updateCount and the message box around
-// them.
+// (link().CloseSession()).
+//
+// The command handlers of the main form's buttons live here too: they put
+// the confirmations, the wait cursor, updateCount and the closing message
+// box around the request loops, asking the user through a CommandUi, and
+// reach the framework's file handling through the document's template.
 #pragma once
 
 #include <array>
@@ -18,6 +21,7 @@
 #include <string>
 
 #include "config-tool/link/tester_link.h"
+#include "config-tool/model/command_ui.h"
 #include "config-tool/model/config_settings.h"
 #include "config-tool/model/date_time_block.h"
 #include "config-tool/model/item_record_list.h"
@@ -35,6 +39,15 @@ struct SendReport {
   unsigned writes = 0;        // write requests sent
   unsigned failedWrites = 0;  // of those, the ones that failed
   bool stored = false;        // the tester acknowledged the store request
+};
+
+// The command identifiers of the main form's buttons.
+enum ConfigCommand : unsigned {
+  kLoadFromTesterCommand = 1007,
+  kOpenConfigFileCommand = 1008,
+  kSaveAsCommand = 1009,
+  kSendToTesterCommand = 1010,
+  kSetTesterClockCommand = 1011,
 };
 
 class CConfigDoc : public CDocument {
@@ -89,6 +102,19 @@ class CConfigDoc : public CDocument {
   // The user's choice of items to send; it stays for the rest of the run.
   void SetSelected(uint8_t item, bool selected) { selected_[item] = selected; }
   void SetTransferUi(TransferUi* ui) { ui_ = ui; }
+  void SetCommandUi(CommandUi* ui) { commandUi_ = ui; }
+
+  // --- command handlers (config_doc_commands.cpp) ------------------------
+  // 1007 to 1011 as below; the transfers only while a CommandUi is set.
+  bool OnCmdMsg(unsigned id) override;
+  // Replaces the records with the tester's configuration.
+  void LoadFromTester();
+  // The framework's File Open, then a new updateCount whatever came of it.
+  void OpenConfigFile();
+  // Writes the chosen groups to the tester and has it store them.
+  void SendToTester();
+  // Sets the tester's clock from the PC's local time.
+  void SetTesterClock();
 
   // --- the transfers' request loops -------------------------------------
   // The PC's local time now as the 7-byte date-and-time block.
@@ -108,6 +134,10 @@ class CConfigDoc : public CDocument {
 
  private:
   void RepaintNow();
+  // The REMOTE MODE prompt after lead; true only for OK.
+  bool ConfirmTransfer(const char* lead);
+  // A new updateCount, told to the views and shown at once.
+  void AnnounceChange();
   std::optional<std::string> AppendConfigurationDate();
   bool WillWrite(const ItemRecord& record) const;
   size_t CountWrites() const;
@@ -129,6 +159,7 @@ class CConfigDoc : public CDocument {
   ConfigSettings& settings_;
   LocalTimeSource& localTime_;
   TransferUi* ui_ = nullptr;
+  CommandUi* commandUi_ = nullptr;
 };
 
 }  // namespace model
