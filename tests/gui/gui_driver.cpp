@@ -1,18 +1,34 @@
-// Drives Mirandex's windows from outside, as a user would: each run does
-// one thing and prints what it read. Waits poll for at most kPatienceMs.
+// Drives a program's windows from outside, as a user would: each run does
+// one thing and prints what it read. Waits poll for at most 15 s. Which
+// program: see gui_windows.h (GUI_TITLE, GUI_MARKER).
 //
-//   gui_driver list ID          the entries of combo box ID, one a line
-//   gui_driver text ID          the text of control ID
-//   gui_driver visible ID       1 or 0
-//   gui_driver select ID INDEX  chooses entry INDEX of combo box ID
-//   gui_driver click ID         clicks button ID
-//   gui_driver syscommand CMD   a system-menu command of the window
+//   gui_driver [in TITLE] COMMAND ...  acts on the dialog TITLE (waited
+//                                      for), else on the main window:
+//     list ID          the entries of combo box ID, one a line
+//     text ID          the text of control ID
+//     visible ID       1 or 0
+//     select ID INDEX  chooses entry INDEX of combo box ID
+//     click ID         clicks button ID
+//     type ID TEXT     types TEXT into edit box ID over its content
+//     checked ID       1 when check box ID is checked, else 0
+//     check ID STATE   clicks check box ID until it shows STATE (0 or 1)
+//     checkboxes       the check boxes: ID CHECKED X Y W H CAPTION a line
+//     title            the window's title
+//     menu ID          the menu command ID
+//     syscommand CMD   a system-menu command of the window
+//     close            closes the window
 //   gui_driver box              waits for a message box; prints its text
+//   gui_driver boxinfo          the box's icon (1 shown, 0 none) and buttons:
+//                               "icon=1 buttons=OK|Cancel"
 //   gui_driver answer ID        answers the message box with button ID
 //   gui_driver file TITLE PATH  waits for file dialog TITLE, enters PATH, OK
 //   gui_driver cancel TITLE     waits for the window TITLE and cancels it
+//   gui_driver wait TITLE       waits until a window TITLE shows
 //   gui_driver absent TITLE MS  1 when no window TITLE shows within MS
-//   gui_driver close            closes the terminal window
+//
+// Output is binary: a text's "\r\n" reads back as it is.
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -20,154 +36,132 @@
 #include <cstring>
 #include <string>
 
+#include "gui_controls.h"
+#include "gui_windows.h"
+
 namespace {
 
-constexpr DWORD kPatienceMs = 15000;
-constexpr DWORD kPollMs = 20;
-constexpr int kPortList = 1141;   // the terminal window is the one with it
 constexpr int kBoxText = 0xFFFF;  // a message box's text
+constexpr int kBoxIcon = 0x0440;  // and its icon
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFileNameEdit = 0x480;
 
-struct Search {
-  const char* title;
-  bool terminal;  // the main window, not a message box of the same caption
-  HWND found;
-};
+HWND Box() { return gui::WaitForDialog(gui::ProgramTitle()); }
 
-BOOL CALLBACK Visit(HWND hWnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  char title[256] = {};
-  GetWindowTextA(hWnd, title, sizeof title);
-  if (!IsWindowVisible(hWnd) || std::strcmp(title, search->title) != 0)
-    return TRUE;
-  if (search->terminal != (GetDlgItem(hWnd, kPortList) != nullptr)) return TRUE;
-  search->found = hWnd;
-  return FALSE;
+BOOL CALLBACK AddButton(HWND child, LPARAM lParam) {
+  char kind[32] = {};
+  GetClassNameA(child, kind, sizeof kind);
+  if (_stricmp(kind, "Button") != 0 || !IsWindowVisible(child)) return TRUE;
+  auto* buttons = reinterpret_cast<std::string*>(lParam);
+  if (!buttons->empty()) *buttons += '|';
+  *buttons += gui::Text(child);
+  return TRUE;
 }
 
-HWND Find(const char* title, bool terminal) {
-  Search search{title, terminal, nullptr};
-  EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HWND WaitFor(const char* title, bool terminal, DWORD patience = kPatienceMs) {
-  const ULONGLONG deadline = GetTickCount64() + patience;
-  for (;;) {
-    if (HWND hWnd = Find(title, terminal)) return hWnd;
-    if (GetTickCount64() > deadline) return nullptr;
-    Sleep(kPollMs);
-  }
-}
-
-HWND Terminal() { return WaitFor("Mirandex", true); }
-
-// The message box: a dialog of the program's caption without the lists.
-HWND Box() { return WaitFor("Mirandex", false); }
-
-std::string Text(HWND hWnd) {
-  char text[65536] = {};
-  SendMessageA(hWnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-int Fail(const char* what) {
-  std::fprintf(stderr, "gui_driver: %s\n", what);
-  return 1;
-}
-
-int List(HWND dlg, int id) {
-  HWND combo = GetDlgItem(dlg, id);
-  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-  // Asked in UTF-16: wine hands a list's text to another process that way
-  // whatever the caller's character set.
-  for (LRESULT i = 0; i < count; ++i) {
-    wchar_t wide[256] = {};
-    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
-    char text[512] = {};
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr,
-                        nullptr);
-    std::printf("%s\n", text);
-  }
-  return 0;
-}
-
-// As a user's choice does: the selection, then the notification, posted so
-// that a message box it raises doesn't hold the driver.
-int Select(HWND dlg, int id, int index) {
-  HWND combo = GetDlgItem(dlg, id);
-  SendMessageA(combo, CB_SETCURSEL, index, 0);
-  PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(combo));
+int PrintBoxLook(HWND box) {
+  HWND icon = GetDlgItem(box, kBoxIcon);
+  const bool shown = icon != nullptr && IsWindowVisible(icon) &&
+                     SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+  std::string buttons;
+  EnumChildWindows(box, AddButton, reinterpret_cast<LPARAM>(&buttons));
+  std::printf("icon=%d buttons=%s\n", shown ? 1 : 0, buttons.c_str());
   return 0;
 }
 
 int EnterFile(const char* title, const char* path) {
-  HWND dialog = WaitFor(title, false);
-  if (dialog == nullptr) return Fail("no file dialog");
+  HWND dialog = gui::WaitForDialog(title);
+  if (dialog == nullptr) return gui::Fail("no file dialog");
   HWND name = GetDlgItem(dialog, kFileNameCombo);
   if (name == nullptr) name = GetDlgItem(dialog, kFileNameEdit);
-  if (name == nullptr) return Fail("no file name field");
+  if (name == nullptr) return gui::Fail("no file name field");
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   return 0;
 }
 
-int Run(int argc, char** argv) {
-  const std::string command = argv[1];
-  const char* arg = argc > 2 ? argv[2] : "";
-  if (command == "box") {
+// Commands that find their own window.
+int RunGlobal(const std::string& command, int argc, char** argv, bool& done) {
+  done = true;
+  const char* arg = argc > 1 ? argv[1] : "";
+  if (command == "box" || command == "boxinfo" || command == "answer") {
     HWND box = Box();
-    if (box == nullptr) return Fail("no message box");
-    std::printf("%s\n", Text(GetDlgItem(box, kBoxText)).c_str());
+    if (box == nullptr) return gui::Fail("no message box");
+    if (command == "boxinfo") return PrintBoxLook(box);
+    if (command == "answer") {
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(std::atoi(arg), BN_CLICKED), 0);
+      return 0;
+    }
+    std::printf("%s\n", gui::Text(GetDlgItem(box, kBoxText)).c_str());
     return 0;
   }
-  if (command == "answer") {
-    HWND box = Box();
-    if (box == nullptr) return Fail("no message box");
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(std::atoi(arg), BN_CLICKED), 0);
-    return 0;
-  }
-  if (command == "file" && argc > 3) return EnterFile(arg, argv[3]);
+  if (command == "file" && argc > 2) return EnterFile(arg, argv[2]);
   if (command == "cancel") {
-    HWND dialog = WaitFor(arg, false);
-    if (dialog == nullptr) dialog = WaitFor(arg, true, 0);
-    if (dialog == nullptr) return Fail("no such window");
+    HWND dialog = gui::WaitForDialog(arg);
+    // A dialog program's main window is cancelled the same way.
+    if (dialog == nullptr && (dialog = gui::WaitForMain(0)) != nullptr &&
+        gui::Text(dialog) != arg)
+      dialog = nullptr;
+    if (dialog == nullptr) return gui::Fail("no such window");
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     return 0;
   }
-  if (command == "absent" && argc > 3) {
-    std::printf("%d\n", WaitFor(arg, false, std::atoi(argv[3])) == nullptr);
+  if (command == "wait")
+    return gui::WaitForDialog(arg) != nullptr ? 0 : gui::Fail("no such window");
+  if (command == "absent" && argc > 2) {
+    std::printf("%d\n",
+                gui::WaitForDialog(arg, std::atoi(argv[2])) == nullptr);
     return 0;
   }
-  HWND dlg = Terminal();
-  if (dlg == nullptr) return Fail("no terminal window");
-  const int id = std::atoi(arg);
-  if (command == "list") return List(dlg, id);
-  if (command == "text") {
-    std::printf("%s", Text(GetDlgItem(dlg, id)).c_str());
+  done = false;
+  return 0;
+}
+
+// Commands on one window: argv[0] is the command.
+int RunOn(HWND window, int argc, char** argv) {
+  const std::string command = argv[0];
+  const int id = argc > 1 ? std::atoi(argv[1]) : 0;
+  if (command == "list") return gui::PrintList(window, id);
+  if (command == "text") return gui::PrintText(window, id);
+  if (command == "visible") return gui::PrintVisible(window, id);
+  if (command == "select" && argc > 2)
+    return gui::Select(window, id, std::atoi(argv[2]));
+  if (command == "click") return gui::Click(window, id);
+  if (command == "type" && argc > 2) return gui::Type(window, id, argv[2]);
+  if (command == "checked") return gui::PrintChecked(window, id);
+  if (command == "check" && argc > 2)
+    return gui::SetCheck(window, id, std::atoi(argv[2]));
+  if (command == "checkboxes") return gui::PrintCheckBoxes(window);
+  if (command == "title") {
+    std::printf("%s\n", gui::Text(window).c_str());
     return 0;
   }
-  if (command == "visible") {
-    std::printf("%d\n", IsWindowVisible(GetDlgItem(dlg, id)) ? 1 : 0);
+  if (command == "menu") {
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
     return 0;
   }
-  if (command == "select" && argc > 3)
-    return Select(dlg, id, std::atoi(argv[3]));
-  if (command == "click") {
-    PostMessageA(GetDlgItem(dlg, id), BM_CLICK, 0, 0);
+  if (command == "syscommand" || command == "close") {
+    const WPARAM which = command == "close"
+                             ? SC_CLOSE
+                             : std::strtoul(argc > 1 ? argv[1] : "", nullptr, 0);
+    PostMessageA(window, WM_SYSCOMMAND, which, 0);
     return 0;
   }
-  if (command == "syscommand") {
-    PostMessageA(dlg, WM_SYSCOMMAND, std::strtoul(arg, nullptr, 0), 0);
-    return 0;
+  return gui::Fail("unknown command");
+}
+
+int Run(int argc, char** argv) {
+  if (std::strcmp(argv[0], "in") == 0) {
+    if (argc < 3) return gui::Fail("usage: gui_driver in TITLE COMMAND ...");
+    HWND dialog = gui::WaitForDialog(argv[1]);
+    if (dialog == nullptr) return gui::Fail("no such window");
+    return RunOn(dialog, argc - 2, argv + 2);
   }
-  if (command == "close") {
-    PostMessageA(dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
-    return 0;
-  }
-  return Fail("unknown command");
+  bool done = false;
+  const int status = RunGlobal(argv[0], argc, argv, done);
+  if (done) return status;
+  HWND main = gui::WaitForMain();
+  if (main == nullptr) return gui::Fail("no main window");
+  return RunOn(main, argc, argv);
 }
 
 // The program under test may run on a desktop of its own (a virtual
@@ -176,22 +170,23 @@ void JoinDesktop() {
   const char* name = std::getenv("GUI_DESKTOP");
   if (name == nullptr || *name == '\0') return;
   // The desktop comes into being with the program's start.
-  const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+  const ULONGLONG deadline = GetTickCount64() + gui::kPatienceMs;
   while (GetTickCount64() < deadline) {
     if (HDESK desktop = OpenDesktopA(name, 0, FALSE, GENERIC_ALL)) {
       SetThreadDesktop(desktop);
       return;
     }
-    Sleep(kPollMs);
+    Sleep(gui::kPollMs);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Fail("usage: gui_driver COMMAND [ARGS]");
+  if (argc < 2) return gui::Fail("usage: gui_driver COMMAND [ARGS]");
+  _setmode(_fileno(stdout), _O_BINARY);
   JoinDesktop();
-  const int status = Run(argc, argv);
+  const int status = Run(argc - 1, argv + 1);
   std::fflush(stdout);
   return status;
 }

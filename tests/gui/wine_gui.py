@@ -1,0 +1,187 @@
+"""A Windows program under wine on an X server of its own, driven like a
+user through gui_driver.exe: what the window tests of both programs share.
+
+The program runs on a wine virtual desktop of its own (the prefix's default
+desktop may belong to a wine started without a display). The port list of
+HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM and registry values a case sets are
+given back as they were found when the case ends. Every wait is bounded;
+the program is stopped by its process id when it doesn't close.
+"""
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
+from run_mirandex import Failure, expect, wait_until  # noqa: E402,F401
+
+SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
+
+
+def add_arguments(parser):
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--display-file", required=True)
+    parser.add_argument("--com", type=int, required=True)
+
+
+class WineGui:
+    """title: the caption of the program's message boxes; marker: a control
+    only its main window holds."""
+
+    def __init__(self, args, work, title, marker):
+        self.args = args
+        self.work = work
+        self.env = dict(os.environ)
+        with open(args.display_file) as f:
+            self.env["DISPLAY"] = ":" + f.read().strip()
+        self.desktop = "%s-%d" % (title.lower(), os.getpid())
+        self.env["GUI_DESKTOP"] = self.desktop
+        self.env["GUI_TITLE"] = title
+        self.env["GUI_MARKER"] = str(marker)
+        self.marker = marker
+        self.app = None
+        self.links = []
+        self.saved_values = {}  # (key, name) -> (type, data) or None
+        self.saved_ports = None
+
+    def wine(self, *command, check=True):
+        done = subprocess.run([self.args.wine_run, *command], env=self.env,
+                              capture_output=True, timeout=60)
+        if check and done.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(command),
+                                             done.stderr.decode()[-500:]))
+        return done.stdout.decode("latin-1")
+
+    def drive(self, *args):
+        return self.wine(self.args.driver, *[str(a) for a in args])
+
+    # --- the registry ---
+
+    def query(self, key):
+        """The values of key: {name: (type, data)}."""
+        out = self.wine("reg", "query", key, check=False)
+        values = {}
+        for line in out.splitlines():
+            parts = [p for p in line.split("    ") if p]
+            if len(parts) == 3 and parts[1].startswith("REG_"):
+                values[parts[0]] = (parts[1], parts[2])
+        return values
+
+    def set_value(self, key, name, kind, data):
+        """Sets a value (data None: deletes it), kept to be given back."""
+        if (key, name) not in self.saved_values:
+            self.saved_values[(key, name)] = self.query(key).get(name)
+        if data is None:
+            self.wine("reg", "delete", key, "/v", name, "/f", check=False)
+        else:
+            self.wine("reg", "add", key, "/v", name, "/t", kind, "/d",
+                      str(data), "/f")
+
+    def set_ports(self, names):
+        if self.saved_ports is None:
+            self.saved_ports = self.query(SERIALCOMM)
+        self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
+        for i, name in enumerate(names):
+            self.wine("reg", "add", SERIALCOMM, "/v", r"\Device\Test%d" % i,
+                      "/t", "REG_SZ", "/d", name, "/f")
+
+    def restore_registry(self):
+        if self.saved_ports is not None:
+            self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
+            for name, (kind, data) in self.saved_ports.items():
+                self.wine("reg", "add", SERIALCOMM, "/v", name, "/t", kind,
+                          "/d", data, "/f", check=False)
+        for (key, name), old in self.saved_values.items():
+            if old is None:
+                self.wine("reg", "delete", key, "/v", name, "/f", check=False)
+            else:
+                self.wine("reg", "add", key, "/v", name, "/t", old[0], "/d",
+                          old[1], "/f", check=False)
+
+    def com_port(self, slave):
+        """A COM port of the prefix linked to a pseudo-terminal's slave."""
+        dosdevices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
+        for number in range(self.args.com, self.args.com + 5):
+            link = os.path.join(dosdevices, "com%d" % number)
+            try:
+                os.symlink(slave, link)
+            except FileExistsError:
+                continue
+            self.links.append(link)
+            return "COM%d" % number
+        raise Failure("no free COM port")
+
+    # --- the program ---
+
+    def start(self, *arguments):
+        self.app = subprocess.Popen([self.args.wine_run, "explorer",
+                                     "/desktop=%s,1024x768" % self.desktop,
+                                     self.args.exe, *arguments],
+                                    env=self.env, cwd=self.work,
+                                    stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.drive("visible", self.marker).strip() == "1",
+                   "the main window showed")
+
+    def ended(self, timeout=15):
+        """True once the program has ended within timeout."""
+        try:
+            self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return False
+        self.app = None
+        return True
+
+    def stop(self):
+        if self.app is None:
+            return
+        if self.app.poll() is None:
+            self.drive("close")
+            if not self.ended():
+                self.kill()
+                raise Failure("the program did not end when its window closed")
+        self.app = None
+
+    def kill(self):
+        if self.app is not None and self.app.poll() is None:
+            self.app.kill()
+            self.app.wait()
+        self.app = None
+
+    def close(self):
+        self.kill()
+        for link in self.links:
+            os.unlink(link)
+        self.links = []
+        self.restore_registry()
+
+    # --- reading the windows ---
+
+    def windows_path(self, name):
+        return "Z:" + os.path.join(self.work, name).replace("/", "\\")
+
+    def lines(self, combo):
+        return self.drive("list", combo).splitlines()
+
+    def visible(self, control):
+        return self.drive("visible", control).strip() == "1"
+
+    def text(self, control, window=None):
+        if window is None:
+            return self.drive("text", control)
+        return self.drive("in", window, "text", control)
+
+    def box(self):
+        """The next message box: its text, icon shown and buttons."""
+        text = self.drive("box")[:-1]  # the driver's line end
+        look = dict(part.split("=", 1)
+                    for part in self.drive("boxinfo").split())
+        return text, look["icon"] == "1", look["buttons"].split("|")
+
+    def answer(self, button):
+        self.drive("answer", button)
+
+    def absent(self, title, ms):
+        return self.drive("absent", title, ms).strip() == "1"
