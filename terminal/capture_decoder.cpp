@@ -10,7 +10,8 @@ constexpr uint8_t kItemsPerGroup = 8;
 }  // namespace
 
 bool CaptureReceiver::DecodeCaptureByte(uint8_t b) {
-  if (TakenByStartDetection(b) || !m_capturing) return false;
+  if (TakenByStartDetection(b) || !m_capturing.load(std::memory_order_relaxed))
+    return false;
   CaptureDecoder& d = m_decoder;
   if (d.phase == 0) {
     d.flagBits = b;
@@ -36,17 +37,19 @@ bool CaptureReceiver::DecodeCaptureByte(uint8_t b) {
 // The 0xFF bytes before the sixth go on to the decoder: inside an image
 // they are data, and only the sixth tells a start from data.
 bool CaptureReceiver::TakenByStartDetection(uint8_t b) {
+  constexpr auto kRelaxed = std::memory_order_relaxed;
   if (b == kStartByte) {
-    if (++m_ffCount < kStartLength) return false;
-    m_capturing = true;
-    m_ffCount = 0;
+    const auto run = static_cast<uint8_t>(m_ffCount.load(kRelaxed) + 1);
+    m_ffCount.store(run < kStartLength ? run : 0, kRelaxed);
+    if (run < kStartLength) return false;
+    m_capturing.store(true, kRelaxed);
     m_decoder.row = 0;
     m_decoder.column = 0;
     m_decoder.phase = 0;
     return true;
   }
-  const uint8_t run = m_ffCount;
-  m_ffCount = 0;
+  const uint8_t run = m_ffCount.load(kRelaxed);
+  m_ffCount.store(0, kRelaxed);
   return run == kStuffAfter;
 }
 
@@ -57,7 +60,7 @@ bool CaptureReceiver::StorePixel(uint8_t b) {
   if (++d.row < kScreenHeight) return false;
   d.row = 0;
   if (++d.column < kRowBytes) return false;
-  m_capturing = false;
+  m_capturing.store(false, std::memory_order_relaxed);
   return true;
 }
 

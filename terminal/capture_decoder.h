@@ -14,6 +14,7 @@
 // and every byte up to the next start are ignored.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "terminal/screen_image.h"
@@ -45,12 +46,14 @@ class CaptureReceiver {
   // A change of mode: forget a start in progress and the image being built.
   // The other decoder fields stay until the next start resets them.
   void ForgetImage() {
-    m_capturing = false;
-    m_ffCount = 0;
+    m_capturing.store(false, std::memory_order_relaxed);
+    m_ffCount.store(0, std::memory_order_relaxed);
   }
 
-  bool capturing() const { return m_capturing; }
-  uint8_t ffCount() const { return m_ffCount; }
+  bool capturing() const {
+    return m_capturing.load(std::memory_order_relaxed);
+  }
+  uint8_t ffCount() const { return m_ffCount.load(std::memory_order_relaxed); }
   const CaptureDecoder& decoder() const { return m_decoder; }
 
  private:
@@ -59,8 +62,11 @@ class CaptureReceiver {
   void NextItem();
 
   ScreenImage& m_image;
-  uint8_t m_ffCount = 0;  // consecutive 0xFF just received
-  bool m_capturing = false;
+  // A mode change resets these two on the user-interface thread while the
+  // receive thread decodes, so they are atomic words (no lock: a reset that
+  // lands amid a byte costs at most that byte's start detection).
+  std::atomic<uint8_t> m_ffCount{0};  // consecutive 0xFF just received
+  std::atomic<bool> m_capturing{false};
   CaptureDecoder m_decoder;
 };
 
