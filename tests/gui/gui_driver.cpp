@@ -14,6 +14,7 @@
 //     check ID STATE   clicks check box ID until it shows STATE (0 or 1)
 //     checkboxes       the check boxes: ID CHECKED X Y W H CAPTION a line
 //     title            the window's title
+//     handle           the window's handle: tells one showing from the next
 //     menu ID          the menu command ID
 //     syscommand CMD   a system-menu command of the window
 //     close            closes the window
@@ -31,6 +32,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +135,11 @@ int RunOn(HWND window, int argc, char** argv) {
   if (command == "checkboxes") return gui::PrintCheckBoxes(window);
   if (command == "title") {
     std::printf("%s\n", gui::Text(window).c_str());
+    return 0;
+  }
+  if (command == "handle") {
+    std::printf("%llu\n", static_cast<unsigned long long>(
+                               reinterpret_cast<uintptr_t>(window)));
     return 0;
   }
   if (command == "menu") {

@@ -1,0 +1,610 @@
+#!/usr/bin/env python3
+"""Orvantis.exe under wine, driven like a user through gui_driver.exe,
+against tester-sim on a COM port of the prefix.
+
+usage: orvantis_gui.py CASE --wine-run WINE_RUN --exe ORVANTIS
+                       --driver GUI_DRIVER --display-file FILE --com N
+                       --sim TESTER_SIM
+
+Each case writes the registry values it needs (the port list, "CommPort",
+"BARE_BOARD_TEST") and gives them back as it found them. The tester is a
+small one of our own (TESTER, a .cfg file given to tester-sim), so that
+what the windows show and the files hold can be worked out here.
+"""
+import argparse
+import datetime
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import cfg_file
+from wine_gui import Failure, WineGui, add_arguments, expect, wait_until
+
+SETTINGS = r"HKCU\Software\TALVERN\Orvantis\Settings"
+BARE_BOARD_ON = 5170392
+IDC_PORT, IDC_SUMMARY = 1001, 1013
+ID_LOAD, ID_OPEN, ID_SAVE, ID_SEND, ID_CLOCK = 1007, 1008, 1009, 1010, 1011
+IDC_PASSWORD = 1003
+IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
+ID_SELECT_ALL, ID_SELECT_NONE = 3, 4
+ID_APP_ABOUT, ID_APP_EXIT = 57664, 57665
+CHECK_BOX_BASE = 12000
+
+SELECT_TITLE = "Select the items to update on the tester..."
+PASSWORD_TITLE = "Enter Configuration Password"
+ABOUT_TITLE = "About Orvantis"
+SAVE_TITLE = "Save As"
+OPEN_TITLE = "Open"
+
+REMOTE_MODE = ("\r\n\r\nPlease ensure that the tester is in 'REMOTE MODE', "
+               "and is connected via an RS232 cable to the correct PC comm "
+               "port.\r\n\r\n\r\nClick 'OK' to proceed, or 'Cancel' to abort "
+               "the transfer.")
+LOADING = ("...loading configuration from tester...\r\n\r\n"
+           "...this may take up to 30 seconds to complete...")
+SENDING = ("...sending configuration to tester...\r\n\r\n"
+           "...this may take up to 30 seconds to complete...")
+UNSAVED = ("Warning: previously loaded settings have not yet been saved."
+           "\r\n\r\n\r\nClick 'OK' to proceed without saving these settings, "
+           "or 'Cancel' to abort the transfer.")
+LOADED = "Success... tester's configuration loaded."
+SENT = "Success... the tester's configuration has been updated."
+CLOCK_SET = "Tester's date and time successfully updated."
+NONE_CHECKED = "Please select at least one item type to send to the tester!"
+WARNING = ("Warning: failed to update %d %s.\r\n\r\nThe attached tester may be"
+           " of a different type or running a different software version."
+           "\r\n\r\nPlease check the tester to ensure that it is configured "
+           "as required.")
+SESSION_REFUSED = "The PAT tester rejected the 'session start' request."
+
+
+def text_field(text, size):
+    return text.encode().ljust(size, b"\0")
+
+
+# The tester: identity texts (one with trailing zero bytes, one exactly as
+# long as its record), OEM codes in an order other than the summary's,
+# five groups, a third instance of the two-instance row 42, and item 11 for
+# the clock to set.
+TESTER = [
+    (0, 0, text_field("V4.12.03", 16)),
+    (1, 0, b"PCB 712-B"),
+    (2, 0, text_field("KT20318475", 12)),
+    (11, 0, bytes([0x07, 0xE9, 3, 7, 14, 5, 9])),
+    (12, 0, b"\x02"), (12, 1, b"\x07"), (12, 2, b"\x01"), (12, 3, b"\x09"),
+    *[(21, i, text_field(name, 21)) for i, name in
+      enumerate(["SUPERVISOR", "J SMITH", "TEST ENGINEER", "A PATEL",
+                 "M OKONKWO"])],
+    (30, 0, b"\x01"),
+    *[(31, i, text_field(name, 21)) for i, name in
+      enumerate(["MAIN WORKSHOP", "STORES", "FIELD SERVICE"])],
+    (42, 0, b"\x00\x08\x00\x0A\x00\x00"), (42, 1, b"\x00\x10\x00\x0B\x00\x00"),
+    (42, 2, b"\x00\x20\x00\x0C\x00\x00"),
+    (52, 0, b"\x05"),
+    (13, 0, bytes(range(8))),
+]
+SUMMARY_AFTER_DATE = ("Tester OEM codes: HW=7 SW=9 OEM=2\r\n"
+                      "Tester software version: V4.12.03\r\n"
+                      "Tester hardware version: PCB 712-B\r\n"
+                      "Tester serial number: KT20318475\r\n")
+
+
+def renamed(records, changes):
+    """records with the texts of changes {(item, instance): text} put in,
+    padded to the same length."""
+    return [(item, instance,
+             text_field(changes[(item, instance)], len(data))
+             if (item, instance) in changes else data)
+            for item, instance, data in records]
+
+
+class Orvantis(WineGui):
+    def __init__(self, args, work):
+        super().__init__(args, work, "Orvantis", IDC_PORT)
+        self.port = "COM%d" % args.com
+        self.sims = 0
+
+    def prepare(self, bare_board=None, comm_port=None, ports=None):
+        """The registry as the case needs it, before the program starts."""
+        self.set_ports([self.port] if ports is None else ports)
+        self.set_value(SETTINGS, "CommPort", "REG_SZ",
+                       self.port if comm_port is None else comm_port)
+        self.set_value(SETTINGS, "BARE_BOARD_TEST", "REG_DWORD", bare_board)
+
+    def summary(self):
+        return self.text(IDC_SUMMARY)
+
+    def buttons_shown(self):
+        return self.visible(ID_SAVE), self.visible(ID_SEND)
+
+    def expect_box(self, text, icon, buttons, answer):
+        shown = self.box()
+        expect(shown[0] == text, "box text %r, expected %r" % (shown[0], text))
+        expect(shown[1] == icon, "box %r: icon shown %r" % (text, shown[1]))
+        names = [b.replace("&", "") for b in shown[2]]
+        expect(names == buttons, "box %r: buttons %r" % (text, names))
+        self.answer(answer)
+
+    def confirm(self, lead, answer=IDOK):
+        self.expect_box(lead + REMOTE_MODE, False, ["OK", "Cancel"], answer)
+
+    def enter_password(self, text):
+        """Types text into the password dialog and clicks OK; waits until
+        that dialog has gone (another may follow)."""
+        handle = self.drive("in", PASSWORD_TITLE, "handle").strip()
+        self.drive("in", PASSWORD_TITLE, "type", IDC_PASSWORD, text)
+        self.drive("in", PASSWORD_TITLE, "click", IDOK)
+        wait_until(lambda: self.password_dialog() != handle,
+                   "the password dialog closed")
+
+    def password_dialog(self):
+        """The handle of the password dialog showing now, or None."""
+        if self.absent(PASSWORD_TITLE, 0):
+            return None
+        return self.drive("in", PASSWORD_TITLE, "handle").strip()
+
+    def check_boxes(self):
+        """The selection dialog's boxes: [(id, checked, x, y, w, h, caption)]."""
+        boxes = []
+        for line in self.drive("in", SELECT_TITLE, "checkboxes").splitlines():
+            parts = line.split(" ", 6)
+            boxes.append((*[int(p) for p in parts[:6]], parts[6]))
+        return boxes
+
+    def checked(self):
+        return {box[0] - CHECK_BOX_BASE for box in self.check_boxes()
+                if box[1]}
+
+    def open_file(self, name):
+        self.drive("click", ID_OPEN)
+        self.drive("file", OPEN_TITLE, self.windows_path(name))
+
+    def save_file(self, name):
+        path = os.path.join(self.work, name)
+        self.drive("click", ID_SAVE)
+        self.drive("file", SAVE_TITLE, self.windows_path(name))
+        wait_until(lambda: os.path.exists(path), "%s was saved" % name)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def exit(self):
+        self.drive("menu", ID_APP_EXIT)
+
+
+class Sim:
+    """tester-sim on a link in the work folder, reached through the case's
+    COM port; stopped by its process id, it must end cleanly."""
+
+    def __init__(self, gui, *options, items=TESTER):
+        gui.sims += 1
+        self.gui = gui
+        name = os.path.join(gui.work, "tester%d" % gui.sims)
+        with open(name + ".cfg", "wb") as f:
+            f.write(cfg_file.encode(items))
+        self.link = name + ".pty"
+        self.trace = name + ".trace"
+        self.state = name + "-state.cfg"
+        self.process = subprocess.Popen(
+            [gui.args.sim, "--link", self.link, "--trace", self.trace,
+             "--items", name + ".cfg", "--state-out", self.state, *options],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: os.path.islink(self.link), "tester-sim linked")
+        port = gui.com_port(os.path.realpath(self.link))
+        expect(port == gui.port, "COM port %s taken" % gui.port)
+
+    def stop(self):
+        """Stops the tester; its items afterwards {(item, instance): data}."""
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            status = self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise Failure("tester-sim did not end on SIGTERM")
+        link = self.gui.links.pop()
+        os.unlink(link)
+        expect(status == 0, "tester-sim exited with %d" % status)
+        with open(self.state, "rb") as f:
+            return {(item, instance): data for item, instance, data
+                    in cfg_file.decode(f.read())}
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def trace_tail(self):
+        try:
+            with open(self.trace) as f:
+                return "".join(f.readlines()[-30:])
+        except OSError:
+            return ""
+
+
+def date_block(moment):
+    return bytes([moment.year >> 8, moment.year & 0xFF, moment.month,
+                  moment.day, moment.hour, moment.minute, moment.second])
+
+
+def expect_date(block, before, after, what):
+    """block is a date-and-time block of a moment between before and after
+    (whole seconds)."""
+    expect(len(block) == 7, "%s: %d bytes" % (what, len(block)))
+    low = date_block(before.replace(microsecond=0))
+    high = date_block(after)
+    expect(low <= block <= high, "%s %s not between %s and %s" %
+           (what, block.hex(), low.hex(), high.hex()))
+
+
+def summary_of(block):
+    year = block[0] << 8 | block[1]
+    return ("Configuration date: %02d:%02d:%04d  %02d:%02d\r\n" %
+            (block[3], block[2], year, block[4], block[5]) +
+            SUMMARY_AFTER_DATE)
+
+
+def load(gui, password=None, unsaved=False):
+    """Loads from the tester; with password, checks the form while the
+    password dialog holds the load. Returns the moments before and after."""
+    before = datetime.datetime.now()
+    gui.drive("click", ID_LOAD)
+    if unsaved:
+        gui.expect_box(UNSAVED, True, ["OK", "Cancel"], IDOK)
+    gui.confirm("Reading tester's configuration settings.")
+    if password is not None:
+        gui.drive("wait", PASSWORD_TITLE)
+        expect(gui.summary() == LOADING, "loading text: %r" % gui.summary())
+        expect(gui.buttons_shown() == (False, False),
+               "Save or Send shown while loading")
+        gui.enter_password(password)
+    gui.expect_box(LOADED, False, ["OK"], IDOK)
+    return before, datetime.datetime.now()
+
+
+def expect_loaded(gui, saved, before, after, bare_board=False):
+    """saved (a file's bytes) is the tester's configuration as a load reads
+    it, and the form shows its summary."""
+    records = cfg_file.decode(saved)
+    expect(records and records[0][:2] == (cfg_file.DATE_ITEM, 0),
+           "no configuration date first")
+    expect_date(records[0][2], before, after, "configuration date")
+    wanted = [records[0]] + cfg_file.loaded_from(TESTER, bare_board)
+    expect(saved == cfg_file.encode(wanted),
+           "saved file differs: %r" % records)
+    expect(gui.summary() == summary_of(records[0][2]),
+           "summary %r" % gui.summary())
+    expect(gui.buttons_shown() == (True, True), "Save or Send hidden")
+
+
+# --- cases -----------------------------------------------------------
+
+def case_start_up(gui):
+    """The port list, the stored port, a new empty document, the title and
+    the About box."""
+    gui.prepare(ports=[], comm_port="COM1")
+    gui.start()
+    expect(gui.lines(IDC_PORT) == ["COM1", "COM2"],
+           "empty key: %r" % gui.lines(IDC_PORT))
+    expect(gui.text(IDC_PORT) == "COM1", "stored COM1 not selected")
+    expect(gui.summary() == "None", "new document: %r" % gui.summary())
+    expect(gui.buttons_shown() == (False, False), "Save or Send shown")
+    expect(gui.drive("title").strip() == "Orvantis", "title")
+    gui.drive("menu", ID_APP_ABOUT)
+    gui.drive("in", ABOUT_TITLE, "click", IDOK)
+    wait_until(lambda: gui.absent(ABOUT_TITLE, 0), "the About box closed")
+    gui.exit()
+    expect(gui.ended(), "Exit did not end a new document's run")
+
+    gui.prepare(ports=["COM10", "COM2", "COM1"], comm_port="COM7")
+    gui.start()
+    expect(gui.lines(IDC_PORT) == ["COM1", "COM2", "COM10"],
+           "by number: %r" % gui.lines(IDC_PORT))
+    expect(gui.text(IDC_PORT) == "", "a port selected: %r" %
+           gui.text(IDC_PORT))
+    gui.drive("select", IDC_PORT, 2)
+    wait_until(lambda: gui.query(SETTINGS).get("CommPort") ==
+               ("REG_SZ", "COM10"), "CommPort written")
+    gui.stop()
+    gui.start()
+    expect(gui.text(IDC_PORT) == "COM10", "the chosen port not selected")
+    gui.stop()
+
+
+def case_load_save_open(gui):
+    """Load (through a password prompt, so the form can be read meanwhile),
+    the unsaved-load warning and the exit prompt, Save As, open of the
+    file, open of a damaged file."""
+    gui.prepare()
+    sim = Sim(gui, "--password", "Secret1", "--bare-board")
+    try:
+        gui.start()
+        before, after = load(gui, password="Secret1")
+        expect(gui.buttons_shown() == (True, True), "Save or Send hidden")
+        shown = gui.summary()
+        # Unsaved: another load asks first, and Cancel leaves it as it is.
+        gui.drive("click", ID_LOAD)
+        gui.expect_box(UNSAVED, True, ["OK", "Cancel"], IDCANCEL)
+        expect(gui.absent("Orvantis", 300), "a box after Cancel")
+        expect(gui.summary() == shown, "the summary changed after Cancel")
+        # Exit offers to save; Cancel stays.
+        gui.exit()
+        text, _, buttons = gui.box()
+        expect([b.replace("&", "") for b in buttons] ==
+               ["Yes", "No", "Cancel"], "exit prompt buttons %r" % buttons)
+        gui.answer(IDCANCEL)
+        expect(not gui.ended(1), "the program ended after Cancel")
+
+        saved = gui.save_file("saved.cfg")
+        expect_loaded(gui, saved, before, after)
+        expect(gui.drive("title").strip() == "Orvantis", "title after save")
+
+        # A file cut inside a record: a message, then an empty document.
+        with open(os.path.join(gui.work, "cut.cfg"), "wb") as f:
+            f.write(saved[:-3])
+        gui.open_file("cut.cfg")
+        text, _, buttons = gui.box()
+        expect(text.strip() != "", "no message for a damaged file")
+        gui.answer(IDOK)
+        wait_until(lambda: gui.summary() == "None",
+                   "None after a damaged file (%r)" % gui.summary())
+        expect(gui.buttons_shown() == (False, False), "Save or Send shown")
+
+        gui.open_file("saved.cfg")
+        wait_until(lambda: gui.summary() != "None", "the file opened")
+        expect_loaded(gui, saved, before, after)
+        expect(gui.drive("title").strip() == "Orvantis", "title after open")
+        gui.exit()  # an opened file is not modified: no prompt
+        expect(gui.ended(), "Exit after open did not end the program")
+        sim.stop()
+    except Failure:
+        print(sim.trace_tail(), file=sys.stderr)
+        raise
+    finally:
+        sim.kill()
+
+
+def expected_boxes(records, bare_board):
+    """The selection dialog's boxes for a document of records: id, x, y,
+    width, height and caption, a 7-pixel gap above each group."""
+    counts = {}
+    for item, _, _ in records:
+        counts[item] = counts.get(item, 0) + 1
+    boxes, y, group = [], 0, 0
+    for item, _, row_group, description in cfg_file.CATALOGUE:
+        if description is None or item not in counts:
+            continue
+        if item == cfg_file.BARE_BOARD_ITEM and not bare_board:
+            continue
+        if row_group != group:
+            group = row_group
+            y += 7
+        n = counts[item]
+        boxes.append((CHECK_BOX_BASE + item, 12, y, 300, 14, "%s (%d %s)" %
+                      (description, n, "item" if n == 1 else "items")))
+        y += 14
+    return boxes
+
+
+def expect_dialog(gui, records, bare_board, checked):
+    boxes = gui.check_boxes()
+    shown = [(b[0], b[2], b[3], b[4], b[5], b[6]) for b in boxes]
+    wanted = expected_boxes(records, bare_board)
+    expect(shown == wanted, "check boxes\n%r\nexpected\n%r" % (shown, wanted))
+    expect(gui.checked() == checked, "checked %r, expected %r" %
+           (gui.checked(), checked))
+
+
+def send(gui, choose, records, checked_before):
+    """Opens the selection dialog, checks what it offers, ticks exactly
+    the items of choose and clicks OK."""
+    gui.drive("click", ID_SEND)
+    expect_dialog(gui, records, False, checked_before)
+    for box in gui.check_boxes():
+        gui.drive("in", SELECT_TITLE, "check", box[0],
+                  int(box[0] - CHECK_BOX_BASE in choose))
+    gui.drive("in", SELECT_TITLE, "click", IDOK)
+
+
+def case_send(gui):
+    """The selection dialog, the password dialog with its case-swapped
+    retry, the send's boxes, the choice remembered, the clock."""
+    document = renamed([(11, 0, bytes([0x07, 0xE8, 2, 29, 23, 59, 0]))] +
+                       cfg_file.loaded_from(TESTER, False),
+                       {(21, 1): "K JONES", (31, 2): "ANNEXE",
+                        (30, 0): "\x02"})
+    with open(os.path.join(gui.work, "doc.cfg"), "wb") as f:
+        f.write(cfg_file.encode(document))
+    gui.prepare()
+    sim = Sim(gui, "--password", "Secret1")
+    sims = [sim]
+    try:
+        gui.start(gui.windows_path("doc.cfg"))
+        expect(gui.summary().startswith("Configuration date: 29:02:2024  "
+                                        "23:59\r\n"),
+               "the file of the command line: %r" % gui.summary())
+        # None and OK: the message, and the dialog stays; Cancel sends
+        # nothing and keeps the earlier (empty) choice.
+        gui.drive("click", ID_SEND)
+        expect_dialog(gui, document, False, set())
+        gui.drive("in", SELECT_TITLE, "click", ID_SELECT_ALL)
+        wait_until(lambda: len(gui.checked()) == len(gui.check_boxes()),
+                   "All checked every box")
+        gui.drive("in", SELECT_TITLE, "click", ID_SELECT_NONE)
+        wait_until(lambda: not gui.checked(), "None cleared every box")
+        gui.drive("in", SELECT_TITLE, "click", IDOK)
+        gui.expect_box(NONE_CHECKED, True, ["OK"], IDOK)
+        gui.drive("in", SELECT_TITLE, "click", ID_SELECT_ALL)
+        gui.drive("in", SELECT_TITLE, "click", IDCANCEL)
+        expect(gui.absent("Orvantis", 500), "a prompt after Cancel")
+
+        # The password dialog: 10 characters at most; Cancel gives up.
+        send(gui, {21, 31}, document, set())
+        gui.confirm("Updating tester's configuration settings.")
+        gui.drive("wait", PASSWORD_TITLE)
+        expect(gui.summary() == SENDING, "sending text %r" % gui.summary())
+        expect(gui.buttons_shown() == (True, True), "buttons hidden sending")
+        gui.drive("in", PASSWORD_TITLE, "type", IDC_PASSWORD, "ABCDEFGHIJKLM")
+        typed = gui.text(IDC_PASSWORD, PASSWORD_TITLE)
+        expect(typed == "ABCDEFGHIJ", "11 characters typed: %r" % typed)
+        gui.drive("in", PASSWORD_TITLE, "click", IDCANCEL)
+        text, icon, _ = gui.box()
+        expect(text.startswith(SESSION_REFUSED) and icon,
+               "after Cancel: %r" % text)
+        gui.answer(IDOK)
+
+        # A wrong password is tried as typed and case-swapped, then asked
+        # for again with the text as typed; "sECRET1" gets in swapped.
+        send(gui, {21, 31}, document, {21, 31})
+        gui.confirm("Updating tester's configuration settings.")
+        gui.drive("wait", PASSWORD_TITLE)
+        gui.enter_password("wrong")
+        wait_until(lambda: gui.password_dialog() is not None,
+                   "the password dialog again")
+        typed = gui.text(IDC_PASSWORD, PASSWORD_TITLE)
+        expect(typed == "wrong", "asked again with %r" % typed)
+        gui.enter_password("sECRET1")
+        gui.expect_box(SENT, False, ["OK"], IDOK)
+        expect(gui.password_dialog() is None, "asked for the password again")
+        held = sim.stop()
+        sims = []
+        for item, instance, data in document:
+            tester = dict(((i, n), d) for i, n, d in TESTER)
+            want = data if item in (21, 31) else tester.get((item, instance))
+            expect(held.get((item, instance)) == want,
+                   "tester holds %r for %d.%d" %
+                   (held.get((item, instance)), item, instance))
+
+        # Writes the tester refuses are counted: 1 item, then 4 items.
+        # Cancel in the REMOTE MODE prompt keeps the new choice.
+        for unknown, failed in (("30", 1), ("30,31", 4)):
+            sim = Sim(gui, "--unknown", unknown)
+            sims = [sim]
+            send(gui, {21, 30, 31}, document, {21, 31} if failed == 1
+                 else {21, 30, 31})
+            if failed == 1:
+                gui.confirm("Updating tester's configuration settings.",
+                            IDCANCEL)
+                expect(gui.absent("Orvantis", 300), "a box after Cancel")
+                gui.drive("click", ID_SEND)
+                wait_until(lambda: gui.checked() == {21, 30, 31},
+                           "the choice kept after Cancel")
+                gui.drive("in", SELECT_TITLE, "click", IDOK)
+            gui.confirm("Updating tester's configuration settings.")
+            gui.expect_box(WARNING % (failed, "item" if failed == 1
+                                      else "items"), True, ["OK"], IDOK)
+            sim.stop()
+            sims = []
+
+        # The clock: the tester's item 11 is the PC's time.
+        sim = Sim(gui)
+        sims = [sim]
+        before = datetime.datetime.now()
+        gui.drive("click", ID_CLOCK)
+        gui.confirm("Setting tester's date and time.")
+        gui.expect_box(CLOCK_SET, True, ["OK"], IDOK)
+        after = datetime.datetime.now()
+        held = sim.stop()
+        sims = []
+        expect_date(held[(11, 0)], before, after, "tester's clock")
+        gui.stop()
+    except Failure:
+        for s in sims:
+            print(s.trace_tail(), file=sys.stderr)
+        raise
+    finally:
+        for s in sims:
+            s.kill()
+
+
+def case_bare_board_on(gui):
+    """5170392: the load reads item 13 and the dialog offers it last,
+    after a gap; Exit after the load offers to save, No ends."""
+    gui.prepare(bare_board=BARE_BOARD_ON)
+    sim = Sim(gui, "--bare-board")
+    try:
+        gui.start()
+        before, after = load(gui)
+        saved = gui.save_file("bare.cfg")
+        expect_loaded(gui, saved, before, after, bare_board=True)
+        gui.drive("click", ID_SEND)
+        records = cfg_file.decode(saved)
+        boxes = gui.check_boxes()
+        expect(boxes and boxes[-1][0] == CHECK_BOX_BASE + 13,
+               "item 13 not last: %r" % boxes)
+        shown = [(b[0], b[2], b[3], b[4], b[5], b[6]) for b in boxes]
+        expect(shown == expected_boxes(records, True), "boxes %r" % shown)
+        gui.drive("in", SELECT_TITLE, "click", IDCANCEL)
+        # Loaded again: modified, so Exit asks; No ends the program.
+        load(gui, unsaved=False)
+        gui.exit()
+        _, _, buttons = gui.box()
+        expect([b.replace("&", "") for b in buttons] ==
+               ["Yes", "No", "Cancel"], "exit prompt buttons %r" % buttons)
+        gui.answer(IDNO)
+        expect(gui.ended(), "No in the exit prompt did not end the program")
+        sim.stop()
+    finally:
+        sim.kill()
+
+
+def case_bare_board_off(gui):
+    """Any other value: the load skips item 13 of a tester that has it, and
+    item 13 of a file is neither offered nor sent by All."""
+    gui.prepare(bare_board=BARE_BOARD_ON - 1)
+    with open(os.path.join(gui.work, "doc.cfg"), "wb") as f:
+        f.write(cfg_file.encode(renamed(
+            [(11, 0, bytes(7))] + cfg_file.loaded_from(TESTER, True),
+            {(21, 0): "NEW NAME", (13, 0): "CALIBRAT"})))
+    sim = Sim(gui, "--bare-board")
+    try:
+        gui.start()
+        before, after = load(gui)
+        saved = gui.save_file("loaded.cfg")
+        expect_loaded(gui, saved, before, after, bare_board=False)
+        gui.open_file("doc.cfg")
+        wait_until(lambda: gui.summary().startswith(
+            "Configuration date: 00:00:0000"), "doc.cfg opened")
+        gui.drive("click", ID_SEND)
+        expect(all(b[0] != CHECK_BOX_BASE + 13 for b in gui.check_boxes()),
+               "item 13 offered with bare-board mode off")
+        gui.drive("in", SELECT_TITLE, "click", ID_SELECT_ALL)
+        gui.drive("in", SELECT_TITLE, "click", IDOK)
+        gui.confirm("Updating tester's configuration settings.")
+        gui.expect_box(SENT, False, ["OK"], IDOK)
+        held = sim.stop()
+        expect(held[(21, 0)] == text_field("NEW NAME", 21), "21.0 not sent")
+        expect(held[(13, 0)] == bytes(range(8)), "item 13 was sent")
+        gui.stop()
+    finally:
+        sim.kill()
+
+
+CASES = {name[len("case_"):]: function
+         for name, function in globals().items() if name.startswith("case_")}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    add_arguments(parser)
+    parser.add_argument("--sim", required=True)
+    args = parser.parse_args()
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="orvantis-gui-") as work:
+        gui = Orvantis(args, work)
+        try:
+            CASES[args.case](gui)
+        except Failure as failure:
+            print("FAIL: %s" % failure, file=sys.stderr)
+            return 1
+        finally:
+            gui.close()
+    print("ok: %s (%.1f s)" % (args.case, time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
