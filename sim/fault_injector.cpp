@@ -68,48 +68,83 @@ std::string FaultInjector::Corrupt(std::string characters, uint32_t where,
   return characters;
 }
 
+// Always the same draws, in the same order, whatever is shaped.
+FaultInjector::Draws FaultInjector::Draw() {
+  Draws d;
+  d.drop = random_();
+  d.corrupt = random_();
+  d.duplicate = random_();
+  d.stray = random_();
+  d.late = random_();
+  d.foreign = random_();
+  d.where = random_();
+  d.digit = random_();
+  d.noise = Noise();
+  return d;
+}
+
 std::vector<Emission> FaultInjector::Shape(const krp::ResponseFrame& answer,
                                            std::string& note) {
   const FaultRates& rates = options_.rates;
-  // Always the same draws, in the same order.
-  const uint32_t drop = random_(), corrupt = random_(), duplicate = random_(),
-                 stray = random_(), late = random_(), foreign = random_();
-  const uint32_t where = random_(), digit = random_();
-  const std::string noise = Noise();
-
+  const Draws d = Draw();
   note.clear();
-  if (Chance(drop, rates.drop)) {
+  if (Chance(d.drop, rates.drop)) {
     note = "drop";
     return {};
   }
   const std::string frame = krp::EncodeResponseFrame(answer);
   std::string characters = frame;
-  if (Chance(corrupt, rates.corrupt)) {
-    characters = Corrupt(characters, where, digit);
+  if (Chance(d.corrupt, rates.corrupt)) {
+    characters = Corrupt(characters, d.where, d.digit);
     note += " corrupt";
   }
-  if (Chance(stray, rates.stray)) {
-    characters = noise + characters;
+  if (Chance(d.stray, rates.stray)) {
+    characters = d.noise + characters;
     note += " stray";
   }
-  if (Chance(foreign, rates.foreignSeq)) {
+  if (Chance(d.foreign, rates.foreignSeq)) {
     // An answer to the request before, as a slow line delivers it.
     const krp::ResponseFrame stale{
         static_cast<uint8_t>(answer.sequence - 1), krp::kFinalAck, {}};
     characters = krp::EncodeResponseFrame(stale) + characters;
     note += " foreign-seq";
   }
-  if (Chance(duplicate, rates.duplicate)) {
+  if (Chance(d.duplicate, rates.duplicate)) {
     characters += frame;
     note += " duplicate";
   }
   uint32_t delayMs = 0;
-  if (Chance(late, rates.late)) {
+  if (Chance(d.late, rates.late)) {
     delayMs = kLateAnswerMs;
     note += " late";
   }
   if (!note.empty()) note.erase(0, 1);
   return {{characters, delayMs}};
+}
+
+std::string FaultInjector::ShapePicture(const std::string& stream,
+                                        std::string& note) {
+  const FaultRates& rates = options_.rates;
+  const Draws d = Draw();
+  note.clear();
+  if (Chance(d.drop, rates.drop)) {
+    note = "drop";
+    return {};
+  }
+  std::string characters = stream;
+  if (Chance(d.stray, rates.stray)) {
+    std::string noise = d.noise;
+    for (char& c : noise)
+      if (static_cast<uint8_t>(c) == 0xFF) c = 0x7F;
+    characters = noise + characters;
+    note += " stray";
+  }
+  if (Chance(d.duplicate, rates.duplicate)) {
+    characters += stream;
+    note += " duplicate";
+  }
+  if (!note.empty()) note.erase(0, 1);
+  return characters;
 }
 
 bool FaultInjector::IsSilentOn(const krp::RequestFrame& request) const {

@@ -59,12 +59,24 @@ class FaultInjector {
   // with the drawn faults. note names the faults ("" for none).
   std::vector<Emission> Shape(const krp::ResponseFrame& answer,
                               std::string& note);
+  // What reaches the line for one screen picture (stream: the picture as
+  // encoded). Only the faults that leave the next whole picture intact
+  // apply: the picture lost, line noise before it (never 0xFF, which
+  // would join its start), sent twice. A changed byte or a picture cut
+  // short would damage the picture itself, which the stream has no check
+  // for, so the other rates don't apply here.
+  std::string ShapePicture(const std::string& stream, std::string& note);
   bool IsSilentOn(const krp::RequestFrame& request) const;
   uint32_t hangupAfter() const { return options_.hangupAfter; }
 
  private:
   bool Chance(uint32_t draw, double rate) const;
   std::string Noise();
+  struct Draws {
+    uint32_t drop, corrupt, duplicate, stray, late, foreign, where, digit;
+    std::string noise;
+  };
+  Draws Draw();
   static std::string Corrupt(std::string characters, uint32_t where,
                              uint32_t digit);
 

@@ -17,11 +17,12 @@ constexpr size_t kReadChunk = 4096;
 
 }  // namespace
 
-ScreenLoop::ScreenLoop(PtyEndpoint& pty, SimLog& log,
+ScreenLoop::ScreenLoop(PtyEndpoint& pty, SimLog& log, FaultInjector& faults,
                        std::vector<uint8_t> stream, SimClock::duration every,
                        bool pace)
     : pty_(pty),
       log_(log),
+      faults_(faults),
       stream_(stream.begin(), stream.end()),
       every_(every),
       transmitter_(pace) {}
@@ -71,9 +72,16 @@ bool ScreenLoop::DropHostBytes() {
 void ScreenLoop::StartPicture(SimClock::time_point now) {
   if (!HostReady()) return;
   ++picturesSent_;
-  transmitter_.Queue(stream_, now, kScreenRate,
-                     "picture " + std::to_string(picturesSent_) + ", " +
-                         std::to_string(stream_.size()) + " bytes");
+  std::string note;
+  const std::string characters = faults_.ShapePicture(stream_, note);
+  std::string label = "picture " + std::to_string(picturesSent_) + ", " +
+                      std::to_string(stream_.size()) + " bytes";
+  if (!note.empty()) label += " [fault: " + note + "]";
+  if (characters.empty()) {
+    log_.Line("< %s", label.c_str());
+    return;
+  }
+  transmitter_.Queue(characters, now, kScreenRate, label);
 }
 
 // Whether a picture can go now; when not, the reason is logged once.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/fault_injector.h"
 #include "sim/pty_endpoint.h"
 #include "sim/sim_log.h"
 #include "sim/transmitter.h"
@@ -23,8 +24,9 @@ inline constexpr uint32_t kScreenRate = 57600;
 class ScreenLoop {
  public:
   // stream: one whole picture as it goes on the line.
-  ScreenLoop(PtyEndpoint& pty, SimLog& log, std::vector<uint8_t> stream,
-             SimClock::duration every, bool pace);
+  // faults shapes each picture on its way to the line.
+  ScreenLoop(PtyEndpoint& pty, SimLog& log, FaultInjector& faults,
+             std::vector<uint8_t> stream, SimClock::duration every, bool pace);
 
   // Sends until stop is set; 0, or 1 when the line fails.
   int Run(const sigset_t& waitMask, const volatile sig_atomic_t& stop);
@@ -38,6 +40,7 @@ class ScreenLoop {
 
   PtyEndpoint& pty_;
   SimLog& log_;
+  FaultInjector& faults_;
   std::string stream_;
   SimClock::duration every_;
   Transmitter transmitter_;

@@ -60,6 +60,9 @@ int ServeLoop::Run(const sigset_t& waitMask,
 bool ServeLoop::WaitAndServe(const sigset_t& waitMask) {
   struct pollfd entry = {pty_.masterFd(), POLLIN, 0};
   std::optional<SimClock::time_point> due = transmitter_.NextDue();
+  if (!inbound_.empty())
+    due = std::min(due.value_or(SimClock::time_point::max()),
+                   inbound_.front().heardAt);
   if (hangupPending_ && !due) due = SimClock::now() + kUnreadPoll;
   timespec timeout{};
   if (due) timeout = Until(*due);
@@ -70,6 +73,7 @@ bool ServeLoop::WaitAndServe(const sigset_t& waitMask) {
     return false;
   }
   if ((entry.revents & POLLIN) != 0 && !ReadAvailable()) return false;
+  HearDue(SimClock::now());
   Transmit();
   if (hangupPending_ && transmitter_.empty() && ++unreadPolls_ > 1 &&
       (pty_.HostUnread() == 0 || unreadPolls_ > kUnreadPolls))
@@ -82,7 +86,10 @@ bool ServeLoop::ReadAvailable() {
   for (;;) {
     const ssize_t n = read(pty_.masterFd(), buffer, sizeof buffer);
     if (n > 0) {
-      Hear(buffer, static_cast<size_t>(n));
+      if (line_.pace)
+        Arrive(buffer, static_cast<size_t>(n), SimClock::now());
+      else
+        Hear(buffer, static_cast<size_t>(n), pty_.HostLineRate());
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) return true;
@@ -91,11 +98,26 @@ bool ServeLoop::ReadAvailable() {
   }
 }
 
-// The rate is looked up for every block: the host changes it between
-// writes, and what it wrote before the change has already been read.
-void ServeLoop::Hear(const uint8_t* bytes, size_t count) {
-  if (hangupPending_) return;  // the adapter is being pulled out
+// The rate is looked up for every block as it is read: the host changes
+// it between writes, and what it wrote before the change has already been
+// read. A block takes its wire time at that rate, behind the blocks before.
+void ServeLoop::Arrive(const uint8_t* bytes, size_t count,
+                       SimClock::time_point now) {
   const uint32_t hostRate = pty_.HostLineRate();
+  inbound_.push_back({wire_.Cross(count, hostRate, now), hostRate,
+                      {bytes, bytes + count}});
+}
+
+void ServeLoop::HearDue(SimClock::time_point now) {
+  while (!inbound_.empty() && inbound_.front().heardAt <= now) {
+    const Inbound block = std::move(inbound_.front());
+    inbound_.pop_front();
+    Hear(block.bytes.data(), block.bytes.size(), block.hostRate);
+  }
+}
+
+void ServeLoop::Hear(const uint8_t* bytes, size_t count, uint32_t hostRate) {
+  if (hangupPending_) return;  // the adapter is being pulled out
   if (!TesterHears(hostRate, peer_.lineRate())) {
     log_.Line("not heard: %zu bytes at %u baud, tester at %u", count, hostRate,
               peer_.lineRate());
@@ -156,6 +178,7 @@ void ServeLoop::Transmit() {
 void ServeLoop::HangUp() {
   log_.Line("line cut after %u frames", framesHeard_);
   transmitter_.Clear();
+  inbound_.clear();
   pty_.Close();
   hungUp_ = true;
 }

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 #include "sim/fault_injector.h"
 #include "sim/frame_receiver.h"
@@ -16,6 +18,7 @@
 #include "sim/sim_log.h"
 #include "sim/tester_peer.h"
 #include "sim/transmitter.h"
+#include "sim/wire_clock.h"
 
 namespace sim {
 
@@ -25,7 +28,9 @@ namespace sim {
 bool TesterHears(uint32_t hostRate, uint32_t testerRate);
 
 struct LineOptions {
-  bool pace = false;          // characters leave at the line's rate
+  // Characters leave at the line's rate, and the host's are heard only
+  // once their own wire time has passed.
+  bool pace = false;
   uint32_t turnaroundMs = 0;  // before each answer
 };
 
@@ -41,7 +46,9 @@ class ServeLoop {
  private:
   bool WaitAndServe(const sigset_t& waitMask);
   bool ReadAvailable();
-  void Hear(const uint8_t* bytes, size_t count);
+  void Arrive(const uint8_t* bytes, size_t count, SimClock::time_point now);
+  void HearDue(SimClock::time_point now);
+  void Hear(const uint8_t* bytes, size_t count, uint32_t hostRate);
   void Answer(const krp::RequestFrame& request);
   void Send(const krp::ResponseFrame& frame, SimClock::time_point at,
             uint32_t rate);
@@ -55,6 +62,15 @@ class ServeLoop {
   LineOptions line_;
   FrameReceiver receiver_;
   Transmitter transmitter_;
+  // With pacing: bytes read from the host, each block heard once its last
+  // character has crossed the line at the rate the host sent it at.
+  struct Inbound {
+    SimClock::time_point heardAt;
+    uint32_t hostRate;
+    std::vector<uint8_t> bytes;
+  };
+  std::deque<Inbound> inbound_;
+  WireClock wire_;
   SimClock::time_point start_ = SimClock::now();
   uint32_t framesHeard_ = 0;
   bool hangupPending_ = false;

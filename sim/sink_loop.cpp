@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -13,6 +14,9 @@ namespace sim {
 namespace {
 
 constexpr int kWriteStallMs = 2000;
+// With pacing, bytes are taken in small steps so that each step's wire
+// time (11 ms at 57600 baud) keeps the line's pace smooth.
+constexpr size_t kPacedStep = 64;
 
 }  // namespace
 
@@ -23,7 +27,8 @@ SinkLoop::SinkLoop(PtyEndpoint& pty, SimLog& log, const SinkOptions& options,
       baud_(options.baud),
       out_(out),
       sink_(options.bufferBytes, options.bytesPerSecond,
-            std::chrono::milliseconds(options.quietMs)) {}
+            std::chrono::milliseconds(options.quietMs)),
+      pace_(options.pace) {}
 
 int SinkLoop::Run(const sigset_t& waitMask, const volatile sig_atomic_t& stop) {
   while (!stop)
@@ -34,9 +39,12 @@ int SinkLoop::Run(const sigset_t& waitMask, const volatile sig_atomic_t& stop) {
 // A full buffer leaves the host's bytes on the line until the flash has
 // made room.
 bool SinkLoop::WaitAndTake(const sigset_t& waitMask) {
-  const short events = sink_.room() > 0 ? POLLIN : 0;
+  const SimClock::time_point now = SimClock::now();
+  const bool lineBusy = pace_ && now < wire_.freeAt();
+  const short events = sink_.room() > 0 && !lineBusy ? POLLIN : 0;
   struct pollfd entry = {pty_.masterFd(), events, 0};
-  const SimClock::time_point due = sink_.NextWork();
+  SimClock::time_point due = sink_.NextWork();
+  if (lineBusy) due = std::min(due, wire_.freeAt());
   const timespec timeout = Until(due);
   const bool waitForever = due == SimClock::time_point::max();
   const int ready =
@@ -50,13 +58,23 @@ bool SinkLoop::WaitAndTake(const sigset_t& waitMask) {
   return Flash();
 }
 
+// Without pacing, as much as the buffer has room for; with it, a step of
+// bytes that then keep the line busy for their wire time.
+size_t SinkLoop::LineAllows(SimClock::time_point now) const {
+  if (!pace_) return sink_.room();
+  return now < wire_.freeAt() ? 0 : std::min(sink_.room(), kPacedStep);
+}
+
 bool SinkLoop::ReadAvailable() {
-  std::vector<uint8_t> bytes(sink_.room());
+  const SimClock::time_point now = SimClock::now();
+  std::vector<uint8_t> bytes(LineAllows(now));
+  if (bytes.empty()) return true;
   const long n = pty_.Read(bytes.data(), bytes.size());
   if (n < 0) {
     log_.Line("line failed: %s", std::strerror(errno));
     return false;
   }
+  if (pace_) wire_.Cross(static_cast<size_t>(n), baud_, now);
   const uint32_t hostRate = pty_.HostLineRate();
   if (!TesterHears(hostRate, baud_)) {
     log_.Line("not heard: %ld bytes at %u baud, tester at %u", n, hostRate,

@@ -13,6 +13,7 @@
 #include "sim/download_sink.h"
 #include "sim/pty_endpoint.h"
 #include "sim/sim_log.h"
+#include "sim/wire_clock.h"
 
 namespace sim {
 
@@ -22,6 +23,9 @@ struct SinkOptions {
   uint32_t bytesPerSecond = 8192;
   size_t bufferBytes = 4096;
   uint32_t quietMs = 1000;
+  // The host's bytes are taken no faster than the line carries them (10
+  // bits a byte at baud): the host's writes then wait as on a real line.
+  bool pace = false;
 };
 
 class SinkLoop {
@@ -39,12 +43,15 @@ class SinkLoop {
   bool ReadAvailable();
   bool Flash();
   void Reply(const std::string& text);
+  size_t LineAllows(SimClock::time_point now) const;
 
   PtyEndpoint& pty_;
   SimLog& log_;
   uint32_t baud_;
   std::FILE* out_;
   DownloadSink sink_;
+  bool pace_;
+  WireClock wire_;
 };
 
 }  // namespace sim

@@ -45,13 +45,16 @@ int SendScreen(const SimOptions& options, SimLog& log, const sigset_t& waitMask,
            options.linkPath.c_str(), pty.slavePath().c_str());
   const auto every = std::chrono::duration_cast<SimClock::duration>(
       std::chrono::duration<double>(screen.everySeconds));
-  ScreenLoop loop(pty, log, std::move(stream), every, options.line.pace);
+  FaultInjector faults(options.faults);
+  ScreenLoop loop(pty, log, faults, std::move(stream), every,
+                  options.line.pace);
   return loop.Run(waitMask, stop);
 }
 
 int TakeDownloads(const SimOptions& options, SimLog& log,
                   const sigset_t& waitMask, const volatile sig_atomic_t& stop) {
-  const SinkOptions& sink = options.sink;
+  SinkOptions sink = options.sink;
+  sink.pace = options.line.pace;
   std::FILE* out = std::fopen(sink.file.c_str(), "wb");
   if (out == nullptr) return Fail("cannot create " + sink.file);
   PtyEndpoint pty;

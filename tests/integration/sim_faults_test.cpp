@@ -105,6 +105,47 @@ TEST(FaultInjector, EachFaultOnItsOwn) {
   EXPECT_EQ(out[0].delayMs, sim::kLateAnswerMs);
 }
 
+// A screen picture gets only the faults after which the next whole picture
+// still decodes as sent: lost, noise before it that never holds 0xFF (it
+// would join the picture's start), sent twice. The others leave it alone.
+TEST(FaultInjector, PictureFaults) {
+  std::string picture(600, '\x55');
+  picture.replace(0, 6, std::string(6, '\xFF'));
+  const auto shape = [&](double sim::FaultRates::*rate, uint32_t seed,
+                         std::string& note) {
+    sim::FaultOptions options;
+    options.seed = seed;
+    options.rates.*rate = 1.0;
+    return sim::FaultInjector(options).ShapePicture(picture, note);
+  };
+  std::string note;
+  EXPECT_EQ(shape(&sim::FaultRates::drop, 1, note), "");
+  EXPECT_EQ(note, "drop");
+  EXPECT_EQ(shape(&sim::FaultRates::duplicate, 1, note), picture + picture);
+  EXPECT_EQ(note, "duplicate");
+  bool sawNoiseFF = false;
+  for (uint32_t seed = 0; seed < 200; ++seed) {
+    const std::string out = shape(&sim::FaultRates::stray, seed, note);
+    ASSERT_GT(out.size(), picture.size());
+    ASSERT_EQ(out.substr(out.size() - picture.size()), picture);
+    const std::string noise = out.substr(0, out.size() - picture.size());
+    ASSERT_EQ(noise.find('\xFF'), std::string::npos) << "seed " << seed;
+    // The same seed's answer noise does hold 0xFF now and then.
+    sim::FaultOptions options;
+    options.seed = seed;
+    options.rates.stray = 1.0;
+    const std::vector<sim::Emission> answer =
+        sim::FaultInjector(options).Shape(Answer(1), note);
+    sawNoiseFF |= answer[0].characters.find('\xFF') != std::string::npos;
+  }
+  EXPECT_TRUE(sawNoiseFF);
+  for (auto rate : {&sim::FaultRates::corrupt, &sim::FaultRates::late,
+                    &sim::FaultRates::foreignSeq}) {
+    EXPECT_EQ(shape(rate, 3, note), picture);
+    EXPECT_EQ(note, "");
+  }
+}
+
 TEST(FaultInjector, SilentOnlyOnGetsAndSetsOfThatInstance) {
   sim::FaultOptions options;
   ASSERT_TRUE(sim::ParseItemInstance("31.0", options.silentOn.emplace_back()));

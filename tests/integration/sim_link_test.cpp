@@ -40,6 +40,10 @@ class SimLinkTest : public ::testing::Test {
         << link.messageText();
   }
 
+  // A paced tester holding one text of 250 characters (item 37.0), and a
+  // session with it.
+  void OpenPacedWithLongText();
+
   SimProcess sim;
   krp::TesterLink link;  // destroyed first: it ends its session
 };
@@ -315,18 +319,33 @@ TEST_F(SimLinkTest, UnknownBareBoardAndSilentItems) {
   EXPECT_EQ(TextOf(Request(link, krp::kGetText, 33, 1).data), "BENCH 1");
 }
 
-// Paced, 250 bytes of data at 28800 baud take 513 characters, 178 ms.
-TEST_F(SimLinkTest, PacedAnswersTakeTheirWireTime) {
+void SimLinkTest::OpenPacedWithLongText() {
   const std::string in = sim.File("long.cfg");
   std::string error;
   ASSERT_TRUE(
       model::WriteConfigFile(in, Records({{37, 0, Bytes(250, 'S')}}), error));
   ASSERT_TRUE(sim.Start({"--items", in, "--pace"}));
   Open();
+}
+
+// Paced, 250 bytes of data at 28800 baud take 513 characters, 178 ms.
+TEST_F(SimLinkTest, PacedAnswersTakeTheirWireTime) {
+  ASSERT_NO_FATAL_FAILURE(OpenPacedWithLongText());
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Request(link, krp::kGetText, 37, 0).data, Bytes(250, 'S'));
   EXPECT_GE(std::chrono::steady_clock::now() - start,
             std::chrono::milliseconds(170));
+}
+
+// Paced, the host's characters cross the line too: a set of 250 bytes is
+// 517 characters, heard 180 ms after it was written; its answer is short.
+TEST_F(SimLinkTest, PacedRequestsAreHeardAfterTheirWireTime) {
+  ASSERT_NO_FATAL_FAILURE(OpenPacedWithLongText());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Request(link, krp::kSetText, 37, 0, Bytes(250, 'T')).result, 0u);
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(175));
+  EXPECT_EQ(Request(link, krp::kGetText, 37, 0).data, Bytes(250, 'T'));
 }
 
 TEST_F(SimLinkTest, TurnaroundDelaysEachAnswer) {
