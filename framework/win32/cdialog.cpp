@@ -1,8 +1,7 @@
 #include "framework/win32/cdialog.h"
 
-#include <cstring>
-
 #include "framework/win32/cwinapp.h"
+#include "framework/win32/dlg_init.h"
 
 namespace {
 
@@ -14,9 +13,6 @@ bool ReturnsResultDirectly(UINT message) {
          message == WM_CHARTOITEM || message == WM_QUERYDRAGICON ||
          message == WM_INITDIALOG;
 }
-
-constexpr WORD kDlgInitAddString =
-    0x0403;  // CB_ADDSTRING as 16-bit Windows numbered it
 
 }  // namespace
 
@@ -83,35 +79,6 @@ HWND CDialog::OwnerWindow() const {
   return app->m_pMainWnd->GetSafeHwnd();
 }
 
-// RT_DLGINIT: for each entry the control id, the message (0x0403 for a
-// string of a combo box's list), the byte length and the text with its NUL;
-// a 0 control id ends the list.
-void CDialog::ExecuteDlgInit() const {
-  HINSTANCE module = AfxGetResourceHandle();
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(m_templateId),
-                              MAKEINTRESOURCEA(240));
-  if (found == nullptr) return;
-  const BYTE* data =
-      static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
-  const DWORD size = SizeofResource(module, found);
-  if (data == nullptr) return;
-  DWORD at = 0;
-  while (at + 2 <= size) {
-    WORD id, message;
-    DWORD length;
-    std::memcpy(&id, data + at, 2);
-    if (id == 0 || at + 8 > size) break;
-    std::memcpy(&message, data + at + 2, 2);
-    std::memcpy(&length, data + at + 4, 4);
-    at += 8;
-    if (length > size - at) break;
-    if (message == kDlgInitAddString)
-      SendDlgItemMessageA(m_hWnd, id, CB_ADDSTRING, 0,
-                          reinterpret_cast<LPARAM>(data + at));
-    at += length;
-  }
-}
-
 void CDialog::RunModalLoop() {
   MSG msg;
   while (!m_endModal) {
@@ -133,7 +100,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam,
     auto* dialog = reinterpret_cast<CDialog*>(lParam);
     SetWindowLongPtrA(hWnd, DWLP_USER, lParam);
     dialog->m_hWnd = hWnd;
-    dialog->ExecuteDlgInit();
+    ExecuteDlgInit(hWnd, dialog->m_templateId);
     return dialog->OnInitDialog();
   }
   auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrA(hWnd, DWLP_USER));

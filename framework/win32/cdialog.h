@@ -39,7 +39,6 @@ class CDialog : public CWnd {
                                      LPARAM lParam);
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   HWND OwnerWindow() const;
-  void ExecuteDlgInit() const;
   void RunModalLoop();
 
   UINT m_templateId;

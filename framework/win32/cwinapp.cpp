@@ -1,5 +1,7 @@
 #include "framework/win32/cwinapp.h"
 
+#include "framework/win32/csingledoctemplate.h"
+
 namespace {
 
 CWinApp* theOnlyApp = nullptr;
@@ -35,6 +37,8 @@ void CWinApp::Start(HINSTANCE instance) {
 int CWinApp::Run() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (m_pMainWnd != nullptr && m_pMainWnd->PreTranslateMessage(&msg))
+      continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
@@ -60,6 +64,8 @@ int AfxMessageBox(const char* text, UINT type) {
   HWND owner = nullptr;
   if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd != nullptr)
     owner = app->m_pMainWnd->GetSafeHwnd();
+  // A box asked for by a modal dialog belongs to that dialog.
+  if (owner != nullptr) owner = GetLastActivePopup(owner);
   return MessageBoxA(owner, text, AfxGetAppName(), type);
 }
 

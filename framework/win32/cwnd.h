@@ -42,6 +42,10 @@ class CWnd {
   }
   BOOL GetClientRect(RECT* rect) const { return ::GetClientRect(m_hWnd, rect); }
 
+  // A message on its way from the message loop to its window: true when
+  // the window took it here (a dialog's keyboard navigation, say).
+  virtual BOOL PreTranslateMessage(MSG*) { return FALSE; }
+
   // The messages the class handles itself. False leaves the message to the
   // system's default handling; *result is what the message returns.
   virtual bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
