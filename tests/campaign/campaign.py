@@ -173,7 +173,7 @@ def main(argv=None):
                         help="fault rates, comma-separated (default %s; "
                         "%s with --quick)" % (DEFAULT_RATES, QUICK_RATES))
     parser.add_argument("--per-kind", type=int,
-                        help="jobs of each kind at each rate (default 16; "
+                        help="jobs of each kind at each rate (default 24; "
                         "8 with --quick)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--quick", action="store_true",
@@ -184,7 +184,7 @@ def main(argv=None):
     args = parser.parse_args(argv)
     rates = [float(r) for r in (args.rates or (
         QUICK_RATES if args.quick else DEFAULT_RATES)).split(",")]
-    per_kind = args.per_kind or (8 if args.quick else 16)
+    per_kind = args.per_kind or (8 if args.quick else 24)
 
     ctx = Context(args.build, args.quick)
     root = tempfile.mkdtemp(prefix="faults-")
