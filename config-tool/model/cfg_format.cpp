@@ -43,10 +43,10 @@ void CfgReader::ReadBytes(void* buffer, size_t count, const std::string& what) {
   if (got == count) return;
   AfxThrowArchiveException(
       CArchiveException::endOfFile, archive_.GetFileName(),
-      Format("it ends at byte %llu, inside %s, which needs %zu bytes from "
+      Format("it ends at byte %llu, inside %s, which needs %zu byte%s from "
              "byte %llu",
              static_cast<unsigned long long>(offset_), what.c_str(), count,
-             static_cast<unsigned long long>(start)));
+             count == 1 ? "" : "s", static_cast<unsigned long long>(start)));
 }
 
 uint32_t CfgReader::ReadNumber(size_t width, const char* what) {
