@@ -9,6 +9,12 @@ namespace cli {
 void AddPortOption(CLI::App& command, TransferOptions& options) {
   command.add_option("--port", options.port, "the tester's serial port")
       ->required()
+      ->check(CLI::Validator(
+          [](const std::string& port) {
+            return port.empty() ? std::string("a port name is needed")
+                                : std::string();
+          },
+          ""))
       ->type_name("PORT");
 }
 

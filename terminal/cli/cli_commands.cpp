@@ -14,6 +14,18 @@ constexpr char kPortHelp[] =
     "the tester's port: a device path (/dev/ttyUSB0) on Linux, a port name "
     "(COM3) on Windows";
 
+// An empty name would only fail later as "Can't open " with nothing after.
+void AddPort(CLI::App& command, std::string& port) {
+  command.add_option("--port", port, kPortHelp)
+      ->required()
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return name.empty() ? std::string("a port name is needed")
+                                : std::string();
+          },
+          ""));
+}
+
 void AddBaud(CLI::App& command, uint32_t& baud) {
   command.add_option("--baud", baud, "line rate in Software Update Mode")
       ->check(CLI::IsMember({9600, 19200, 28800, 57600}))
@@ -27,7 +39,7 @@ void AddCapture(CLI::App& app, std::function<int()>& run) {
       "Wait for the screen images the tester sends (57600 baud) and save "
       "them as bitmap files; the path of each file saved goes to standard "
       "output");
-  command->add_option("--port", options->port, kPortHelp)->required();
+  AddPort(*command, options->port);
   command
       ->add_option("-o,--output", options->output,
                    "bitmap file of the first image; the next ones get "
@@ -69,7 +81,7 @@ void AddDownload(CLI::App& app, std::function<int()>& run) {
       "download",
       "Send a file to the tester as it is, paced by the tester's XON/XOFF; "
       "what the tester sends goes to standard output");
-  command->add_option("--port", options->port, kPortHelp)->required();
+  AddPort(*command, options->port);
   AddBaud(*command, options->baud);
   command
       ->add_option("--listen", options->listenSeconds,
@@ -86,7 +98,7 @@ void AddMonitor(CLI::App& app, std::function<int()>& run) {
   auto options = std::make_shared<MonitorOptions>();
   CLI::App* command =
       app.add_subcommand("monitor", "Show what the tester sends until Ctrl-C");
-  command->add_option("--port", options->port, kPortHelp)->required();
+  AddPort(*command, options->port);
   AddBaud(*command, options->baud);
   command->callback(
       [&run, options] { run = [options] { return RunMonitor(*options); }; });

@@ -139,6 +139,12 @@ uint64_t FileSize(const std::string& path) {
 int RunDownload(const DownloadOptions& o) {
   InstallStopSignal();
   SetBinary(stdout);
+  // A folder opens like a file here and fails only at its first read.
+  std::error_code folder;
+  if (std::filesystem::is_directory(o.file, folder)) {
+    PrintMessage("cannot open " + o.file + " for reading: it is a folder");
+    return kExitFailure;
+  }
   auto file = terminal::OpenDownloadFile(o.file);
   if (!file) {
     PrintMessage("cannot open " + o.file +
