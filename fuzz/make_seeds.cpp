@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -51,35 +52,50 @@ bool CfgSeeds(const fs::path& dir) {
 }
 
 // The three leading bytes of an input: capacity, characters per read,
-// mode; then the tester's answer to the link's first request (sequence 1).
-std::string Answer(uint8_t capacity, uint8_t chunk, uint8_t mode,
-                   const std::string& tester) {
-  return std::string{static_cast<char>(capacity), static_cast<char>(chunk),
-                     static_cast<char>(mode)} +
-         tester;
+// what the host does; then for each request the host sends, the length of
+// the tester's answer and the answer.
+std::string Answers(uint8_t capacity, uint8_t chunk, uint8_t mode,
+                    std::initializer_list<std::string> answers) {
+  std::string input{static_cast<char>(capacity), static_cast<char>(chunk),
+                    static_cast<char>(mode)};
+  for (const std::string& answer : answers)
+    input += static_cast<char>(answer.size()) + answer;
+  return input;
 }
 
 std::string Frame(uint8_t sequence, uint8_t code, Bytes data) {
   return krp::EncodeResponseFrame({sequence, code, std::move(data)});
 }
 
+// The link's first request has sequence number 1.
 void ResponseSeeds(const fs::path& dir) {
   const Bytes name = {'T', 'E', 'S', 'T', 'E', 'R', 0};
-  Put(dir, "ack", Answer(250, 255, 0, Frame(1, krp::kFinalAck, name)));
-  Put(dir, "ack-by-chars", Answer(250, 1, 0, Frame(1, krp::kFinalAck, name)));
-  Put(dir, "ack-full", Answer(7, 16, 0, Frame(1, krp::kFinalAck, name)));
-  Put(dir, "nak-unknown-item", Answer(250, 64, 0, Frame(1, krp::kNak, {4})));
-  Put(dir, "nak-empty", Answer(250, 64, 0, Frame(1, krp::kNak, {})));
-  Put(dir, "nak-long", Answer(250, 64, 0, Frame(1, krp::kNak, {5, 1, 2})));
+  const std::string ack = Frame(1, krp::kFinalAck, name);
+  Put(dir, "ack", Answers(250, 255, 0, {ack}));
+  Put(dir, "ack-by-chars", Answers(250, 1, 0, {ack}));
+  Put(dir, "ack-full", Answers(7, 16, 0, {ack}));
+  Put(dir, "nak-unknown-item", Answers(250, 64, 0, {Frame(1, krp::kNak, {4})}));
+  Put(dir, "nak-empty", Answers(250, 64, 0, {Frame(1, krp::kNak, {})}));
+  Put(dir, "nak-long", Answers(250, 64, 0, {Frame(1, krp::kNak, {5, 1, 2})}));
   Put(dir, "late-then-ack",
-      Answer(250, 32, 0,
-             Frame(0, krp::kFinalAck, {}) + Frame(1, krp::kFinalAck, name)));
+      Answers(250, 32, 0, {Frame(0, krp::kFinalAck, {}) + ack}));
   Put(dir, "noise-then-ack",
-      Answer(250, 8, 0, "\x11\x13zz\r\n0102" + Frame(1, krp::kFinalAck, name)));
-  Put(dir, "interim-then-final",
-      Answer(250, 255, 1,
-             Frame(1, krp::kInterimAck, {}) + Frame(1, krp::kFinalAck, {})));
-  Put(dir, "lower-case", Answer(250, 255, 0, "0101000160F6\r"));
+      Answers(250, 8, 0, {"\x11\x13zz\r\n0102" + ack}));
+  Put(dir, "silence-then-ack", Answers(250, 255, 0, {"", ack}));
+  Put(dir, "wait-mode",
+      Answers(250, 255, 1,
+              {Frame(1, krp::kInterimAck, {}) + Frame(1, krp::kFinalAck, {})}));
+  // A whole session: start (1), confirmation (2), the get (3), termination
+  // (4); then one whose start is refused for its password twice.
+  Put(dir, "session",
+      Answers(250, 64, 2,
+              {Frame(1, krp::kFinalAck, {}), Frame(2, krp::kFinalAck, {}),
+               Frame(3, krp::kFinalAck, name), Frame(4, krp::kFinalAck, {})}));
+  Put(dir, "session-password",
+      Answers(250, 64, 2,
+              {Frame(1, krp::kNak, {2}), Frame(2, krp::kNak, {2}),
+               Frame(3, krp::kFinalAck, {}), Frame(4, krp::kFinalAck, {}),
+               Frame(5, krp::kFinalAck, name), Frame(6, krp::kFinalAck, {})}));
 }
 
 void CaptureSeeds(const fs::path& dir) {
