@@ -15,6 +15,7 @@
 //     checkboxes       the check boxes: ID CHECKED X Y W H CAPTION a line
 //     title            the window's title
 //     handle           the window's handle: tells one showing from the next
+//     rect             where the window is on the screen: WxH+X+Y
 //     menu ID          the menu command ID
 //     syscommand CMD   a system-menu command of the window
 //     close            closes the window
@@ -140,6 +141,13 @@ int RunOn(HWND window, int argc, char** argv) {
   if (command == "handle") {
     std::printf("%llu\n", static_cast<unsigned long long>(
                                reinterpret_cast<uintptr_t>(window)));
+    return 0;
+  }
+  if (command == "rect") {
+    RECT place = {};
+    GetWindowRect(window, &place);
+    std::printf("%ldx%ld+%ld+%ld\n", place.right - place.left,
+                place.bottom - place.top, place.left, place.top);
     return 0;
   }
   if (command == "menu") {
