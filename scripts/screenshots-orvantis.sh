@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Saves PNGs of Orvantis's windows, run under wine on an X server of its
+# own against tester-sim (a tester with the password "Secret"): the main
+# window empty, the password dialog (the tester refuses the load's session
+# until it is given), the main window after the load, the selection dialog
+# and the About box. The port list, "CommPort" and the COM port link it
+# needs in the prefix are given back as they were.
+#
+# usage: scripts/screenshots-orvantis.sh OUT_DIR WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
+# (the windows build holds Orvantis.exe and gui_driver.exe, the native
+# build tester-sim); scripts/screenshots.sh runs it with its defaults.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "$1")
+build=$(realpath "$2")
+native=$(realpath "$3")
+mkdir -p "$out"
+export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export GUI_TITLE=Orvantis GUI_MARKER=1001 GUI_DESKTOP="orvantis-shots-$$"
+settings='HKCU\Software\TALVERN\Orvantis\Settings'
+serialcomm='HKLM\HARDWARE\DEVICEMAP\SERIALCOMM'
+port=COM299
+password_title="Enter Configuration Password"
+select_title="Select the items to update on the tester..."
+state=$(mktemp -d)
+app_pid=
+sim_pid=
+
+# A key as it was: exported to a file, or marked absent.
+save_key() {
+  wine reg export "$1" "$state/$2.reg" /y >/dev/null 2>&1 ||
+    touch "$state/$2.absent"
+}
+restore_key() {
+  wine reg delete "$1" /f >/dev/null 2>&1 || true
+  [ -f "$state/$2.reg" ] && wine reg import "$state/$2.reg" >/dev/null 2>&1
+  return 0
+}
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
+  rm -f "$WINEPREFIX/dosdevices/${port,,}"
+  restore_key "$serialcomm" serialcomm
+  restore_key "$settings" settings
+  "$root/tests/gui/xvfb.sh" stop "$state/xvfb"
+  rm -rf "$state"
+}
+trap cleanup EXIT
+
+driver() { wine "$build/tests/gui/gui_driver.exe" "$@"; }
+# shot FILE [TITLE]: the main window, or the dialog TITLE, alone.
+shot() {
+  local where
+  sleep 0.5
+  if [ $# -gt 1 ]; then where=$(driver in "$2" rect); else where=$(driver rect); fi
+  import -display "$DISPLAY" -window root -crop "${where%$'\r'}" +repage \
+    "$out/$1"
+}
+
+save_key "$serialcomm" serialcomm
+save_key "$settings" settings
+"$root/tests/gui/xvfb.sh" start "$state/xvfb"
+export DISPLAY=":$(cat "$state/xvfb/display")"
+
+"$native/sim/tester-sim" --link "$state/tester" --password Secret &
+sim_pid=$!
+for _ in $(seq 100); do [ -L "$state/tester" ] && break; sleep 0.05; done
+ln -sfn "$(readlink -f "$state/tester")" "$WINEPREFIX/dosdevices/${port,,}"
+wine reg delete "$serialcomm" /va /f >/dev/null 2>&1 || true
+wine reg add "$serialcomm" /v '\Device\Screenshots' /t REG_SZ /d "$port" /f >/dev/null
+wine reg add "$settings" /v CommPort /t REG_SZ /d "$port" /f >/dev/null
+
+wine explorer "/desktop=$GUI_DESKTOP,800x600" \
+  "$build/config-tool/shell/Orvantis.exe" >/dev/null 2>&1 &
+app_pid=$!
+driver visible 1001 >/dev/null
+shot orvantis-empty.png
+driver click 1007
+driver answer 1  # the tester is in REMOTE MODE
+driver wait "$password_title"
+shot orvantis-password.png "$password_title"
+driver in "$password_title" type 1003 Secret
+driver in "$password_title" click 1
+driver box >/dev/null
+driver answer 1  # loaded
+shot orvantis-loaded.png
+driver click 1010
+driver in "$select_title" check 12021 1
+driver in "$select_title" check 12031 1
+shot orvantis-select-items.png "$select_title"
+driver cancel "$select_title"
+driver menu 57664
+shot orvantis-about.png "About Orvantis"
+driver in "About Orvantis" click 1
+driver menu 57665
+driver answer 7  # not saved
+wait "$app_pid" || true
+app_pid=
+echo "Orvantis screenshots in $out"
