@@ -75,17 +75,12 @@ void CSelectItemsDlg::MakeRoomBelow(int lowestBox) {
     SetWindowPos(control, nullptr, corner.x, corner.y + shortfall, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  // The dialog opens centred over its owner and within the screen.
   RECT window;
   ::GetWindowRect(m_hWnd, &window);
-  int height = window.bottom - window.top + shortfall;
-  // Keep the grown dialog on the screen.
-  RECT work;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  int y = window.top;
-  if (y + height > work.bottom) y = work.bottom - height;
-  if (y < work.top) y = work.top;
-  SetWindowPos(m_hWnd, nullptr, window.left, y, window.right - window.left,
-               height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left,
+               window.bottom - window.top + shortfall,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CSelectItemsDlg::SetAllBoxes(bool checked) {

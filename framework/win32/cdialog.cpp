@@ -1,5 +1,7 @@
 #include "framework/win32/cdialog.h"
 
+#include <algorithm>
+
 #include "framework/win32/cwinapp.h"
 #include "framework/win32/dlg_init.h"
 
@@ -27,6 +29,8 @@ INT_PTR CDialog::DoModal() {
   // The owner takes no input while its modal dialog runs.
   const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  // A dialog of another window opens in the middle of it.
+  if (owner != nullptr && m_hWnd != nullptr) CenterOver(owner);
   // A modal dialog shows whether or not its template says WS_VISIBLE.
   if (m_hWnd != nullptr && !m_endModal) ShowWindow(SW_SHOWNORMAL);
   RunModalLoop();
@@ -34,6 +38,22 @@ INT_PTR CDialog::DoModal() {
   if (owner != nullptr) SetActiveWindow(owner);
   if (m_hWnd != nullptr) DestroyWindow(m_hWnd);
   return m_modalResult;
+}
+
+void CDialog::CenterOver(HWND owner) const {
+  RECT over, own, work;
+  ::GetWindowRect(owner, &over);
+  ::GetWindowRect(m_hWnd, &own);
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = own.right - own.left;
+  const int height = own.bottom - own.top;
+  int x = (over.left + over.right - width) / 2;
+  int y = (over.top + over.bottom - height) / 2;
+  // Wholly on the screen, the top left corner first.
+  x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+  y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+  SetWindowPos(m_hWnd, nullptr, x, y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDialog::EndDialog(int result) {

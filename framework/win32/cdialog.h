@@ -39,6 +39,8 @@ class CDialog : public CWnd {
                                      LPARAM lParam);
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   HWND OwnerWindow() const;
+  // Over the middle of owner, kept within the screen's work area.
+  void CenterOver(HWND owner) const;
   void RunModalLoop();
 
   UINT m_templateId;
