@@ -322,6 +322,8 @@ class Line:
                 os.close(self.master)
                 self.master = self.slave = None
                 return
+            if not data:
+                time.sleep(0.005)
             _, ready, _ = select.select([], [self.master], [], 0.05)
             if ready and data:
                 try:
@@ -393,10 +395,12 @@ def download(file, port=None, stop_after=None):
     return prepare
 
 
-def sparse_4gib(row):
+def sparse(row, size):
+    """A file of size zero bytes that takes no room on the disk: long
+    enough that no line gets through it while a row runs."""
     path = row.path("huge.bin")
     with open(path, "wb") as f:
-        f.truncate(4 << 30)
+        f.truncate(size)
     return path
 
 
@@ -439,10 +443,10 @@ def mirandex_rows():
         ("download_a_folder", download(lambda r: r.files), 1,
          ["cannot open @FILES@ for reading: it is a folder"]),
         ("download_4gib_sparse_file_stopped",
-         download(sparse_4gib, stop_after=1.5), 1,
+         download(lambda r: sparse(r, 4 << 30), stop_after=1.5), 1,
          ["download stopped: ", "4294967296"]),
         ("download_port_vanishes",
-         download(lambda r: r.put("file.txt", b"0123456789" * 100000),
+         download(lambda r: sparse(r, 256 << 20),
                   port=lambda r: Line(r, xoff_then_hang_up(1.0)).path), 1,
          ["writing to ", " failed"]),
         ("download_port_name_too_long",
