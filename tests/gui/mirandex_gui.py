@@ -4,6 +4,11 @@ a tester of our own on a pseudo-terminal behind a COM port of the prefix.
 
 usage: mirandex_gui.py CASE --wine-run WINE_RUN --exe MIRANDEX
                        --driver GUI_DRIVER --display-file FILE --com N
+                       [--sim TESTER_SIM] [--cli MIRANDEX_CLI]
+
+The download cases take the file at tester-sim's download sink; the case
+that closes the window during a download opens the port again with
+mirandex-cli to see that it was given back.
 
 The port list comes from HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM, which each
 case fills with the ports it needs and gives back as it found it. Every wait
@@ -11,6 +16,7 @@ is bounded; Mirandex is stopped by its process id when it doesn't close.
 """
 import argparse
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -20,11 +26,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
 import screen_stream  # noqa: E402
 from run_mirandex import Failure, Tester, expect, wait_until  # noqa: E402
+from run_with_sim import Sim  # noqa: E402
 
 SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
 IDC_PORT, IDC_MODE, IDC_BAUD, IDC_ACTION = 1141, 1142, 1140, 1006
 IDC_TEXT, IDC_IMAGE, IDC_INVERT = 1147, 1001, 1143
-IDYES, IDNO = 6, 7
+IDOK, IDYES, IDNO = 1, 6, 7
 IDM_ABOUTBOX = 0x2000
 SAVE_TITLE = "Mirandex: Save bitmap..."
 OPEN_TITLE = "Mirandex: Download text file..."
@@ -43,6 +50,7 @@ class Gui:
         self.env["GUI_DESKTOP"] = self.desktop
         self.app = None
         self.links = []
+        self.sims = []
         self.saved_ports = None
 
     def wine(self, *command, check=True):
@@ -58,13 +66,24 @@ class Gui:
 
     # --- the port list of the registry ---
 
-    def set_ports(self, names):
+    def set_ports(self, values):
+        """The key holds values in this order: a text is a port name
+        (REG_SZ), a number a REG_DWORD. One import, one start of wine."""
         if self.saved_ports is None:
             self.saved_ports = self.read_ports()
         self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
-        for i, name in enumerate(names):
-            self.wine("reg", "add", SERIALCOMM, "/v", r"\Device\Test%d" % i,
-                      "/t", "REG_SZ", "/d", name, "/f")
+        if not values:
+            return
+        lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\%s]" %
+                 SERIALCOMM.split("\\", 1)[1]]
+        for i, value in enumerate(values):
+            data = ("dword:%08x" % value if isinstance(value, int)
+                    else '"%s"' % value)
+            lines.append('"\\\\Device\\\\Test%d"=%s' % (i, data))
+        with open(os.path.join(self.work, "ports.reg"), "w",
+                  newline="\r\n") as f:
+            f.write("\n".join(lines) + "\n")
+        self.wine("reg", "import", self.windows_path("ports.reg"))
 
     def read_ports(self):
         out = self.wine("reg", "query", SERIALCOMM, check=False)
@@ -126,9 +145,22 @@ class Gui:
         if self.app is not None and self.app.poll() is None:
             self.app.kill()
             self.app.wait()
+        for sim in self.sims:
+            if sim.process.poll() is None:
+                sim.process.kill()
+                sim.process.wait()
+            sim.log.close()
         for link in self.links:
             os.unlink(link)
         self.restore_ports()
+
+    def read(self, name):
+        """The bytes of a file of the work folder; none while it is absent."""
+        try:
+            with open(os.path.join(self.work, name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return b""
 
     def windows_path(self, name):
         return "Z:" + os.path.join(self.work, name).replace("/", "\\")
@@ -149,6 +181,20 @@ class Gui:
         index = self.lines(IDC_PORT).index(port)
         self.drive("select", IDC_PORT, index)
         return port
+
+
+class SimLine:
+    """tester-sim's end of the line, as com_port links it."""
+
+    def __init__(self, sim):
+        self.path = sim.link
+
+
+def start_sim(gui, *args):
+    expect(gui.args.sim, "the case needs --sim")
+    sim = Sim(gui.args.sim, gui.work, list(args))
+    gui.sims.append(sim)
+    return sim
 
 
 def line_set_up(tester, capture):
@@ -271,55 +317,127 @@ def case_capture(gui):
         gui.drive("select", IDC_INVERT, 1)
         save_until(gui, "inverted",
                    screen_stream.bitmap_file(screen_stream.inverted(image)))
+        # Back to Normal: flipped twice, the picture is as it came.
+        gui.drive("select", IDC_INVERT, 0)
+        save_until(gui, "again", screen_stream.bitmap_file(image))
         gui.stop()
     finally:
         tester.close()
+
+
+def port_number(name):
+    """The number a port is listed by: the digits that end its name."""
+    digits = len(name) - len(name.rstrip("0123456789"))
+    return int(name[len(name) - digits:]) if digits else 0
+
+
+def case_port_limits(gui):
+    # 40 names and a number among them: the first 36 names as the
+    # registry gives them, the number skipped.
+    names = ["COM%d" % n for n in range(299, 259, -1)]
+    gui.set_ports(names[:3] + [7] + names[3:])
+    given = [data for _, data in gui.read_ports()]
+    expect(sorted(given) == sorted(names), "the key holds %r" % given)
+    gui.start()
+    listed = gui.lines(IDC_PORT)
+    expect(listed == ["<none>"] + sorted(given[:36], key=port_number),
+           "listed %r" % listed)
+    # A listed port with no device behind it.
+    dosdevices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
+    missing = next(name for name in listed[1:] if not os.path.lexists(
+        os.path.join(dosdevices, name.lower())))
+    gui.drive("select", IDC_PORT, listed.index(missing))
+    expect(gui.drive("box").strip() == "Can't open \\\\.\\" + missing,
+           "the box for " + missing)
+    gui.drive("answer", IDOK)
+    wait_until(lambda: gui.drive("text", IDC_PORT) == "<none>",
+               "the list is back on <none>")
+    gui.stop()
+    # A name too long for its 16 bytes ends the list there.
+    gui.set_ports(["COM5", "COM12345678901234", "COM6"])
+    gui.start()
+    expect(gui.lines(IDC_PORT) == ["<none>", "COM5"],
+           "after a long name: %r" % gui.lines(IDC_PORT))
+    gui.stop()
+
+
+OPEN_FAILED = "Could not open specified file for reading!"
+
+
+def choose_download(gui, name):
+    gui.drive("click", IDC_ACTION)
+    gui.drive("file", OPEN_TITLE, gui.windows_path(name))
+
+
+def case_download(gui):
+    """600 bytes arrive whole at tester-sim's sink, whose last line shows
+    in the pane; a file that can't be opened is refused."""
+    data = random.Random(600).randbytes(600)
+    with open(os.path.join(gui.work, "data.txt"), "wb") as f:
+        f.write(data)
+    sim = start_sim(gui, "--download-sink", "got.bin", "--sink-quiet", "300")
+    gui.open_port(SimLine(sim))
+    choose_download(gui, "missing.txt")
+    expect(gui.drive("box").strip() == OPEN_FAILED, "missing file")
+    gui.drive("answer", IDOK)
+    choose_download(gui, "data.txt")
+    wait_until(lambda: len(gui.read("got.bin")) >= len(data),
+               "600 bytes arrived")
+    expect(gui.read("got.bin") == data, "the file did not arrive whole")
+    done = "download done: 600 bytes, sender held 0 times\r\n"
+    wait_until(lambda: gui.pane().endswith(done),
+               "the tester's last line (pane %r)" % gui.pane()[-200:])
+    gui.stop()
+    expect(sim.stop() == 0, "tester-sim failed:\n" + sim.text())
 
 
 def case_download_abort(gui):
-    tester = Tester()
-    data = bytes(range(256)) * 256
+    """The sink takes a byte a second, so its XOFF holds the download: the
+    abort question with No and with Yes, then the window closed while a
+    download is held."""
+    data = random.Random(7).randbytes(256 * 1024)
     with open(os.path.join(gui.work, "data.txt"), "wb") as f:
         f.write(data)
-    try:
-        gui.open_port(tester)
-        line_set_up(tester, capture=False)
-        # A file that can't be opened.
-        gui.drive("click", IDC_ACTION)
-        gui.drive("file", OPEN_TITLE, gui.windows_path("missing.txt"))
-        expect(gui.drive("box").strip() ==
-               "Could not open specified file for reading!", "missing file")
-        gui.drive("answer", 1)
-        # The tester holds the line once the download has begun.
-        gui.drive("click", IDC_ACTION)
-        gui.drive("file", OPEN_TITLE, gui.windows_path("data.txt"))
-        tester.take_until(512, "the download began")
-        tester.send(bytes([screen_stream.XOFF]))
-        tester.drain()
-        held = len(tester.received)
-        # No: the download goes on and no file dialog opens.
-        gui.drive("click", IDC_ACTION)
-        expect(gui.drive("box").strip() == "Abort current download?",
-               "the abort question")
-        gui.drive("answer", IDNO)
-        expect(gui.drive("absent", OPEN_TITLE, 500).strip() == "1",
-               "a file dialog opened after No")
-        # Yes: the held chunk is given up, then the file dialog opens.
-        gui.drive("click", IDC_ACTION)
-        gui.drive("answer", IDYES)
-        gui.drive("cancel", OPEN_TITLE)
-        tester.send(bytes([screen_stream.XON]))
-        tester.drain(0.3)
-        expect(len(tester.received) - held <= 512,
-               "the download went on after Yes")
-        expect(len(tester.received) < len(data), "the whole file went out")
-        # The terminal still shows what the tester sends.
-        tester.send(b"after\r")
-        wait_until(lambda: gui.pane().endswith("after\r\n"),
-                   "text after the abort (pane %r)" % gui.pane())
-        gui.stop()
-    finally:
-        tester.close()
+    sim = start_sim(gui, "--download-sink", "got.bin", "--sink-rate", "1")
+    port = gui.open_port(SimLine(sim))
+    choose_download(gui, "data.txt")
+    wait_until(lambda: "XOFF" in sim.text(), "the tester held the sender")
+    wait_until(lambda: "received 1024 bytes\r\n" in gui.pane(),
+               "the tester's progress in the pane")
+    # No: the download goes on and no file dialog opens.
+    gui.drive("click", IDC_ACTION)
+    expect(gui.drive("box").strip() == "Abort current download?",
+           "the abort question")
+    gui.drive("answer", IDNO)
+    expect(gui.drive("absent", OPEN_TITLE, 500).strip() == "1",
+           "a file dialog opened after No")
+    # Yes: the held download is given up and the file dialog opens.
+    gui.drive("click", IDC_ACTION)
+    expect(gui.drive("box").strip() == "Abort current download?",
+           "the abort question after No")
+    gui.drive("answer", IDYES)
+    gui.drive("cancel", OPEN_TITLE)
+    # None runs now: the button goes straight to the file dialog.
+    gui.drive("click", IDC_ACTION)
+    gui.drive("cancel", OPEN_TITLE)
+    # Closed while the tester holds a download: the program ends and the
+    # port is free for the next program.
+    choose_download(gui, "data.txt")
+    gui.drive("click", IDC_ACTION)
+    expect(gui.drive("box").strip() == "Abort current download?",
+           "no download ran")
+    gui.drive("answer", IDNO)
+    gui.stop()
+    expect(len(gui.read("got.bin")) < len(data), "the whole file went out")
+    expect(gui.args.cli, "the case needs --cli")
+    after = subprocess.run(
+        [gui.args.wine_run, gui.args.cli, "capture", "--port", port, "-o",
+         "none.bmp", "--timeout", "0.2"], env=gui.env, cwd=gui.work,
+        capture_output=True, timeout=60)
+    said = after.stderr.decode("latin-1")
+    expect(after.returncode == 1 and "no complete screen image" in said,
+           "opening %s again: %s" % (port, said))
+    expect(sim.stop() == 0, "tester-sim failed:\n" + sim.text())
 
 
 def case_about(gui):
@@ -345,6 +463,8 @@ def main():
     parser.add_argument("--driver", required=True)
     parser.add_argument("--display-file", required=True)
     parser.add_argument("--com", type=int, required=True)
+    parser.add_argument("--sim")
+    parser.add_argument("--cli")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="mirandex-gui-") as work:
         gui = Gui(args, work)
