@@ -17,8 +17,8 @@ RATE = 57600
 
 
 def measure(programs, work, count):
-    sim = Sim(programs.sim, work, ["--screen", "--every", "0.5", "--pace",
-                                   "--verbose"])
+    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+              args=["--screen", "--every", "0.5", "--pace", "--verbose"])
     # Sim writes its log to sim.log; follow it for the picture lines.
     starts = []
     done = threading.Event()

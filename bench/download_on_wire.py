@@ -22,7 +22,7 @@ def measure(programs, work, size, sink_rate, sink_buffer):
     with open(source, "wb") as f:
         f.write(data)
     sink = os.path.join(work, "got.bin")
-    sim = Sim(programs.sim, work, [
+    sim = Sim(programs.sim, work, prefix=programs.sim_prefix, args=[
         "--download-sink", "got.bin", "--pace", "--sink-rate", str(sink_rate),
         "--sink-buffer", str(sink_buffer), "--sink-quiet", "300"])
     try:

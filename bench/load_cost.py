@@ -11,7 +11,8 @@ from processes import Sim
 
 
 def cpu_share(programs, work):
-    sim = Sim(programs.sim, work, ["--pace"])
+    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+              args=["--pace"])
     try:
         start = time.monotonic()
         process = subprocess.Popen(
@@ -32,7 +33,8 @@ def cpu_share(programs, work):
 def syscalls(programs, work):
     """One load under strace -f: every call with its arguments, from which
     the counts and the port's reads and writes are taken."""
-    sim = Sim(programs.sim, work, ["--pace"])
+    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+              args=["--pace"])
     log = os.path.join(work, "strace.txt")
     try:
         subprocess.run(

@@ -14,6 +14,12 @@ import time
 from processes import Sim
 
 WORKING_RATE = 28800
+# The default tester listens at 9600 baud: the first probe is heard. The
+# link lets the line settle 5 ms after setting the probing rate and 50 ms
+# after moving to the working one.
+PROBE_RATE = 9600
+SETTLE_S = 0.005 + 0.050
+SESSION_START = 0x10
 # Frames a load starts and ends its session with; everything between them
 # is the item reads.
 SESSION_CONFIRM = 0x12
@@ -22,8 +28,10 @@ SESSION_END = 0x11
 
 def wire_characters(text):
     """Characters on the line for one trace line's text: <XX> is one
-    character, and the terminator that the trace leaves out is one more."""
-    return len(re.sub(r"<[0-9A-F]{2}>", "#", text)) + 1
+    character, and a frame's terminator, which the trace leaves out, one
+    more (the wake-up sequence has none)."""
+    frame = re.fullmatch(r"[0-9A-F]+", text) is not None
+    return len(re.sub(r"<[0-9A-F]{2}>", "#", text)) + (1 if frame else 0)
 
 
 class TracedFrame:
@@ -77,13 +85,18 @@ def index_of_answer(frames, command, first=True):
 
 
 def measure(programs, work, turnaround_ms):
-    sim = Sim(programs.sim, work, ["--pace", "--turnaround",
-                                   str(turnaround_ms)])
+    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+              args=["--pace", "--turnaround", str(turnaround_ms)])
     try:
         wall, start, frames = run_traced_load(programs.orvantis, sim, work)
     finally:
         sim.stop()
+    started = index_of_answer(frames, SESSION_START)
     confirmed = index_of_answer(frames, SESSION_CONFIRM)
+    session_bound = (
+        sum(f.characters for f in frames[:started + 1]) * 10 / PROBE_RATE +
+        SETTLE_S + sum(f.characters for f in frames[started + 1:confirmed + 1])
+        * 10 / WORKING_RATE + 2 * turnaround_ms / 1000)
     ending = next(i for i, f in enumerate(frames)
                   if f.command() == SESSION_END)
     reads = frames[confirmed + 1:ending]
@@ -94,11 +107,18 @@ def measure(programs, work, turnaround_ms):
     # The host's own share: from an answer's arrival to the next request.
     gaps = [b.at - a.at for a, b in zip([frames[confirmed]] + reads, reads)
             if not a.sent and b.sent]
+    # The other side's: from a request written to its answer read, beyond
+    # the wire time of both (and the turnaround).
+    late = [b.at - a.at - (a.characters + b.characters) * 10 / WORKING_RATE
+            - turnaround_ms / 1000
+            for a, b in zip(reads, reads[1:]) if a.sent and not b.sent]
     return {
         "host_gaps": sum(gaps),
+        "sim_late": sum(late),
         "host_gap_max": max(gaps),
         "wall": wall,
         "session_start": frames[confirmed].at - start,
+        "session_bound": session_bound,
         "reads_measured": measured,
         "reads_bound": bound,
         "requests": sum(1 for f in reads if f.sent),

@@ -3,6 +3,7 @@ import argparse
 import os
 import platform
 import shutil
+import subprocess
 import tempfile
 import time
 
@@ -16,8 +17,16 @@ MiB = 1024 * 1024
 
 
 class Programs:
-    def __init__(self, build):
+    def __init__(self, build, realtime):
         build = os.path.abspath(build)
+        # The simulator stands in for the line's hardware, which is never
+        # late: where the system allows, it runs under real-time scheduling
+        # so that other work on the machine delays it less.
+        self.sim_prefix = []
+        if realtime and subprocess.run(["chrt", "-f", "10", "true"],
+                                       stderr=subprocess.DEVNULL).returncode \
+                == 0:
+            self.sim_prefix = ["chrt", "-f", "10"]
         self.sim = os.path.join(build, "sim", "tester-sim")
         self.orvantis = os.path.join(build, "cli", "orvantis-cli")
         self.mirandex = os.path.join(build, "terminal", "cli", "mirandex-cli")
@@ -49,8 +58,10 @@ def verdict(ratio, goal, higher_is_better):
 def load_rows(rows, programs, work, turnaround_ms):
     m = load_on_wire.measure(programs, work, turnaround_ms)
     ratio = m["reads_measured"] / m["reads_bound"]
-    row(rows, "load: session start (probe, switch to 28800, confirm)",
-        "%.3f s" % m["session_start"], "", "", "reported apart")
+    row(rows, "load: session start (from the command's start)",
+        "%.3f s" % m["session_start"],
+        "%.3f s line + settle" % m["session_bound"],
+        "%.3f" % (m["session_start"] / m["session_bound"]), "reported apart")
     row(rows, "load: item reads, %d requests, %d chars both ways" %
         (m["requests"], m["characters"]),
         "%.3f s" % m["reads_measured"], "%.3f s line bound" % m["reads_bound"],
@@ -60,6 +71,10 @@ def load_rows(rows, programs, work, turnaround_ms):
         "%.2f ms each, max %.2f" % (1000 * m["host_gaps"] / m["requests"],
                                    1000 * m["host_gap_max"]),
         "%.3f" % (m["host_gaps"] / m["reads_bound"]), "share of the bound")
+    row(rows, "load: simulator and pseudo-terminal, beyond the wire time",
+        "%.1f ms" % (1000 * m["sim_late"]),
+        "%.2f ms each exchange" % (1000 * m["sim_late"] / m["requests"]),
+        "%.3f" % (m["sim_late"] / m["reads_bound"]), "share of the bound")
     row(rows, "load: whole command, wall", "%.3f s" % m["wall"])
     return m
 
@@ -156,8 +171,10 @@ def main(argv=None):
                         help="the download into a holding sink (default 256)")
     parser.add_argument("--turnaround", type=int, default=0,
                         help="tester-sim --turnaround in ms (default 0)")
+    parser.add_argument("--no-realtime", action="store_true",
+                        help="run tester-sim at normal priority")
     args = parser.parse_args(argv)
-    programs = Programs(args.build)
+    programs = Programs(args.build, not args.no_realtime)
     root = tempfile.mkdtemp(prefix="bench-")
     parts = {}
     for name in ("load", "cost", "download", "capture"):
@@ -177,6 +194,9 @@ def main(argv=None):
     print("Machine: %s" % machine())
     print("Load average (1 min) before/after: %.2f / %.2f; run took %.0f s" %
           (load_before[0], load_after[0], time.monotonic() - start))
+    print("tester-sim: %s" % ("real-time scheduling (%s)" %
+                              " ".join(programs.sim_prefix)
+                              if programs.sim_prefix else "normal priority"))
     print_table(rows)
     shutil.rmtree(root, ignore_errors=True)
     return 0

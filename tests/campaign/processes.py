@@ -14,17 +14,18 @@ class SimFailed(Exception):
 
 
 class Sim:
-    """One tester-sim on a link in a job's folder, tracing to sim.trace."""
+    """One tester-sim on a link in a job's folder, tracing to sim.trace;
+    prefix runs it through another command (chrt, for the benchmarks)."""
 
-    def __init__(self, program, work, args):
+    def __init__(self, program, work, args, prefix=()):
         self.work = work
         self.link = os.path.join(work, "tester")
         self.trace = os.path.join(work, "sim.trace")
         self.log_path = os.path.join(work, "sim.log")
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(
-                [os.path.abspath(program), "--link", self.link, "--trace",
-                 self.trace] + args,
+                list(prefix) + [os.path.abspath(program), "--link",
+                                self.link, "--trace", self.trace] + args,
                 cwd=work, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         deadline = time.monotonic() + START_S
         while not os.path.islink(self.link):
