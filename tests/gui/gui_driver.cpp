@@ -16,6 +16,7 @@
 //     title            the window's title
 //     handle           the window's handle: tells one showing from the next
 //     rect             where the window is on the screen: WxH+X+Y
+//     style            the window's style bits, in hexadecimal
 //     menu ID          the menu command ID
 //     syscommand CMD   a system-menu command of the window
 //     close            closes the window
@@ -148,6 +149,11 @@ int RunOn(HWND window, int argc, char** argv) {
     GetWindowRect(window, &place);
     std::printf("%ldx%ld+%ld+%ld\n", place.right - place.left,
                 place.bottom - place.top, place.left, place.top);
+    return 0;
+  }
+  if (command == "style") {
+    std::printf("%08lx\n",
+                static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)));
     return 0;
   }
   if (command == "menu") {

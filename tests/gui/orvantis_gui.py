@@ -32,6 +32,7 @@ IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
 ID_SELECT_ALL, ID_SELECT_NONE = 3, 4
 ID_APP_ABOUT, ID_APP_EXIT = 57664, 57665
 CHECK_BOX_BASE = 12000
+WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
 
 SELECT_TITLE = "Select the items to update on the tester..."
 PASSWORD_TITLE = "Enter Configuration Password"
@@ -264,9 +265,9 @@ def load(gui, password=None, unsaved=False):
     return before, datetime.datetime.now()
 
 
-def expect_loaded(gui, saved, before, after, bare_board=False):
-    """saved (a file's bytes) is the tester's configuration as a load reads
-    it, and the form shows its summary."""
+def expect_saved_load(saved, before, after, bare_board):
+    """saved (a file's bytes) is the tester's configuration as a load
+    between before and after reads it; returns its configuration date."""
     records = cfg_file.decode(saved)
     expect(records and records[0][:2] == (cfg_file.DATE_ITEM, 0),
            "no configuration date first")
@@ -274,7 +275,13 @@ def expect_loaded(gui, saved, before, after, bare_board=False):
     wanted = [records[0]] + cfg_file.loaded_from(TESTER, bare_board)
     expect(saved == cfg_file.encode(wanted),
            "saved file differs: %r" % records)
-    expect(gui.summary() == summary_of(records[0][2]),
+    return records[0][2]
+
+
+def expect_loaded(gui, saved, before, after, bare_board=False):
+    """The file saved and the form's summary are those of the load."""
+    date = expect_saved_load(saved, before, after, bare_board)
+    expect(gui.summary() == summary_of(date),
            "summary %r" % gui.summary())
     expect(gui.buttons_shown() == (True, True), "Save or Send hidden")
 
@@ -292,6 +299,10 @@ def case_start_up(gui):
     expect(gui.summary() == "None", "new document: %r" % gui.summary())
     expect(gui.buttons_shown() == (False, False), "Save or Send shown")
     expect(gui.drive("title").strip() == "Orvantis", "title")
+    style = int(gui.drive("style"), 16)
+    expect(style & WS_MINIMIZEBOX and not style & (WS_THICKFRAME |
+                                                   WS_MAXIMIZEBOX),
+           "the main window can be resized or maximised: %08x" % style)
     gui.drive("menu", ID_APP_ABOUT)
     gui.drive("in", ABOUT_TITLE, "click", IDOK)
     wait_until(lambda: gui.absent(ABOUT_TITLE, 0), "the About box closed")
@@ -356,6 +367,8 @@ def case_load_save_open(gui):
         wait_until(lambda: gui.summary() != "None", "the file opened")
         expect_loaded(gui, saved, before, after)
         expect(gui.drive("title").strip() == "Orvantis", "title after open")
+        expect(gui.lines(IDC_PORT) == [gui.port],
+               "port list after opens: %r" % gui.lines(IDC_PORT))
         gui.exit()  # an opened file is not modified: no prompt
         expect(gui.ended(), "Exit after open did not end the program")
         sim.stop()
@@ -520,31 +533,30 @@ def case_send(gui):
 
 
 def case_bare_board_on(gui):
-    """5170392: the load reads item 13 and the dialog offers it last,
-    after a gap; Exit after the load offers to save, No ends."""
+    """5170392: the load reads item 13 and the dialog offers it last, after
+    a gap; a second load warns of the unsaved first; Exit after it offers
+    to save, and Yes saves it."""
     gui.prepare(bare_board=BARE_BOARD_ON)
     sim = Sim(gui, "--bare-board")
     try:
         gui.start()
-        before, after = load(gui)
-        saved = gui.save_file("bare.cfg")
-        expect_loaded(gui, saved, before, after, bare_board=True)
+        load(gui)
         gui.drive("click", ID_SEND)
-        records = cfg_file.decode(saved)
         boxes = gui.check_boxes()
         expect(boxes and boxes[-1][0] == CHECK_BOX_BASE + 13,
                "item 13 not last: %r" % boxes)
-        shown = [(b[0], b[2], b[3], b[4], b[5], b[6]) for b in boxes]
-        expect(shown == expected_boxes(records, True), "boxes %r" % shown)
+        expect_dialog(gui, cfg_file.loaded_from(TESTER, True), True, set())
         gui.drive("in", SELECT_TITLE, "click", IDCANCEL)
-        # Loaded again: modified, so Exit asks; No ends the program.
-        load(gui, unsaved=False)
+        before, after = load(gui, unsaved=True)
         gui.exit()
         _, _, buttons = gui.box()
         expect([b.replace("&", "") for b in buttons] ==
                ["Yes", "No", "Cancel"], "exit prompt buttons %r" % buttons)
-        gui.answer(IDNO)
-        expect(gui.ended(), "No in the exit prompt did not end the program")
+        gui.answer(IDYES)
+        gui.drive("file", SAVE_TITLE, gui.windows_path("on-exit.cfg"))
+        expect(gui.ended(), "the program did not end after saving")
+        with open(os.path.join(gui.work, "on-exit.cfg"), "rb") as f:
+            expect_saved_load(f.read(), before, after, bare_board=True)
         sim.stop()
     finally:
         sim.kill()

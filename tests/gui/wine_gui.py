@@ -47,8 +47,12 @@ class WineGui:
         self.saved_ports = None
 
     def wine(self, *command, check=True):
-        done = subprocess.run([self.args.wine_run, *command], env=self.env,
-                              capture_output=True, timeout=60)
+        try:
+            done = subprocess.run([self.args.wine_run, *command],
+                                  env=self.env, capture_output=True,
+                                  timeout=60)
+        except subprocess.TimeoutExpired:
+            raise Failure("%s did not end in 60 s" % " ".join(command))
         if check and done.returncode != 0:
             raise Failure("%s failed: %s" % (" ".join(command),
                                              done.stderr.decode()[-500:]))
