@@ -95,7 +95,11 @@ class TalkingTester {
         const ssize_t n = write(master_, stream_.data() + at, take);
         if (n > 0) at = (at + static_cast<size_t>(n)) % stream_.size();
       }
-      if (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) return;
+      // The terminal has closed its end for a moment (between a Close and
+      // the next Open): wait for it to come back.
+      if (entry.revents & (POLLHUP | POLLERR))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (entry.revents & POLLNVAL) return;
     }
   }
 
@@ -183,7 +187,13 @@ TEST_F(TerminalThreadsTest, OpenAndCloseOverAndOverWhileTheTesterTalks) {
     ASSERT_TRUE(Bounded("Close", [&] { session_->Close(); }));
     EXPECT_FALSE(session_->receiving());
   }
-  EXPECT_GT(characters_.load(), 0u) << "the tester's text never arrived";
+  // After all that the port still opens and receives.
+  Open(TerminalMode::SoftwareUpdate);
+  const uint64_t before = characters_.load();
+  const auto end = Clock::now() + kPatience;
+  while (characters_.load() == before && Clock::now() < end) Pause(5);
+  EXPECT_GT(characters_.load(), before) << "the tester's text never arrived";
+  ASSERT_TRUE(Bounded("Close", [&] { session_->Close(); }));
 }
 
 TEST_F(TerminalThreadsTest, ModeAndRateChangesWhileImagesAndTextFlow) {
