@@ -39,6 +39,22 @@ BOOL CALLBACK PrintIfCheckBox(HWND control, LPARAM) {
   return TRUE;
 }
 
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+  char kind[64] = {};
+  GetClassNameA(child, kind, sizeof kind);
+  std::string text;
+  for (char c : Text(child)) {
+    if (c == '\r')
+      text += "\\r";
+    else if (c == '\n')
+      text += "\\n";
+    else
+      text += c;
+  }
+  std::printf("%d %s %s\n", GetDlgCtrlID(child), kind, text.c_str());
+  return TRUE;
+}
+
 }  // namespace
 
 int Fail(const char* what) {
@@ -130,6 +146,11 @@ int SetCheck(HWND window, int id, int state) {
 
 int PrintCheckBoxes(HWND window) {
   EnumChildWindows(window, PrintIfCheckBox, 0);
+  return 0;
+}
+
+int PrintChildren(HWND window) {
+  EnumChildWindows(window, PrintChild, 0);
   return 0;
 }
 

@@ -33,4 +33,8 @@ int SetCheck(HWND window, int id, int state);
 // client area of the box's parent.
 int PrintCheckBoxes(HWND window);
 
+// Every child window in creation order, one a line: "ID CLASS TEXT", a
+// line end in the text written as \r and \n.
+int PrintChildren(HWND window);
+
 }  // namespace gui

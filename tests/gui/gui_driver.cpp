@@ -13,6 +13,7 @@
 //     checked ID       1 when check box ID is checked, else 0
 //     check ID STATE   clicks check box ID until it shows STATE (0 or 1)
 //     checkboxes       the check boxes: ID CHECKED X Y W H CAPTION a line
+//     children         every child window: ID CLASS TEXT a line
 //     title            the window's title
 //     handle           the window's handle: tells one showing from the next
 //     rect             where the window is on the screen: WxH+X+Y
@@ -135,6 +136,7 @@ int RunOn(HWND window, int argc, char** argv) {
   if (command == "check" && argc > 2)
     return gui::SetCheck(window, id, std::atoi(argv[2]));
   if (command == "checkboxes") return gui::PrintCheckBoxes(window);
+  if (command == "children") return gui::PrintChildren(window);
   if (command == "title") {
     std::printf("%s\n", gui::Text(window).c_str());
     return 0;

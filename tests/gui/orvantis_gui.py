@@ -288,11 +288,37 @@ def expect_loaded(gui, saved, before, after, bare_board=False):
 
 # --- cases -----------------------------------------------------------
 
+FORM = [  # the main form's controls in template order: id, class, text
+    ("-1", "Static", "Comm port:"), ("1001", "ComboBox"),
+    ("1011", "Button", "Set tester's date and time"),
+    ("1007", "Button", "Load configuration from tester ..."),
+    ("1008", "Button", "Load configuration from PC file ..."),
+    ("1010", "Button", "Send loaded configuration to tester ..."),
+    ("1009", "Button", "Save loaded configuration to PC file ..."),
+    ("-1", "Static", "Loaded configuration:"), ("1013", "Edit"),
+]
+PASSWORD_DIALOG = [
+    ("1003", "Edit"), ("1", "Button", "OK"), ("2", "Button", "Cancel"),
+    ("-1", "Static", "Without an exactly matching password it will not be "
+     "possible to configure the tester."),
+    ("-1", "Static", "The tester's settings are password protected."),
+    ("-1", "Static", "Please enter the required password in the box below."),
+]
+
+
+def controls(children):
+    """Children as FORM lists them: combo boxes and edit boxes without
+    their text; the form view itself left out."""
+    return [child[:2] if child[1] in ("ComboBox", "Edit") else child
+            for child in children if child[1] != "#32770"]
+
+
 def case_start_up(gui):
-    """The port list, the stored port, a new empty document, the title and
-    the About box."""
+    """The port list, the stored port, a new empty document, the form, the
+    title and the About box; a damaged file on the command line."""
     gui.prepare(ports=[], comm_port="COM1")
     gui.start()
+    expect(controls(gui.children()) == FORM, "form: %r" % gui.children())
     expect(gui.lines(IDC_PORT) == ["COM1", "COM2"],
            "empty key: %r" % gui.lines(IDC_PORT))
     expect(gui.text(IDC_PORT) == "COM1", "stored COM1 not selected")
@@ -304,6 +330,9 @@ def case_start_up(gui):
                                                    WS_MAXIMIZEBOX),
            "the main window can be resized or maximised: %08x" % style)
     gui.drive("menu", ID_APP_ABOUT)
+    about = gui.children(ABOUT_TITLE)
+    expect(("-1", "Static", "Orvantis Version 1.1") in about and
+           about[-1] == ("1", "Button", "OK"), "About box: %r" % about)
     gui.drive("in", ABOUT_TITLE, "click", IDOK)
     wait_until(lambda: gui.absent(ABOUT_TITLE, 0), "the About box closed")
     gui.exit()
@@ -322,6 +351,16 @@ def case_start_up(gui):
     gui.start()
     expect(gui.text(IDC_PORT) == "COM10", "the chosen port not selected")
     gui.stop()
+
+    # A file on the command line that can't be read ends the start-up
+    # after the message.
+    with open(os.path.join(gui.work, "cut.cfg"), "wb") as f:
+        f.write(cfg_file.encode(TESTER)[:-1])
+    gui.launch(gui.windows_path("cut.cfg"))
+    text, _, _ = gui.box()
+    expect("cut.cfg" in text, "message for a damaged file: %r" % text)
+    gui.answer(IDOK)
+    expect(gui.ended(), "the program went on after a damaged file")
 
 
 def case_load_save_open(gui):
@@ -457,6 +496,8 @@ def case_send(gui):
         send(gui, {21, 31}, document, set())
         gui.confirm("Updating tester's configuration settings.")
         gui.drive("wait", PASSWORD_TITLE)
+        shown = controls(gui.children(PASSWORD_TITLE))
+        expect(shown == PASSWORD_DIALOG, "password dialog: %r" % shown)
         expect(gui.summary() == SENDING, "sending text %r" % gui.summary())
         expect(gui.buttons_shown() == (True, True), "buttons hidden sending")
         gui.drive("in", PASSWORD_TITLE, "type", IDC_PASSWORD, "ABCDEFGHIJKLM")

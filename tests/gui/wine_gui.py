@@ -120,14 +120,18 @@ class WineGui:
     # --- the program ---
 
     def start(self, *arguments):
+        """Starts the program; returns once its main window shows."""
+        self.launch(*arguments)
+        wait_until(lambda: self.drive("visible", self.marker).strip() == "1",
+                   "the main window showed")
+
+    def launch(self, *arguments):
         self.app = subprocess.Popen([self.args.wine_run, "explorer",
                                      "/desktop=%s,1024x768" % self.desktop,
                                      self.args.exe, *arguments],
                                     env=self.env, cwd=self.work,
                                     stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
-        wait_until(lambda: self.drive("visible", self.marker).strip() == "1",
-                   "the main window showed")
 
     def ended(self, timeout=15):
         """True once the program has ended within timeout."""
@@ -186,6 +190,12 @@ class WineGui:
 
     def answer(self, button):
         self.drive("answer", button)
+
+    def children(self, window=None):
+        """The child windows: [(id, class, text)], line ends as \\r \\n."""
+        where = () if window is None else ("in", window)
+        return [tuple(line.split(" ", 2)) for line in
+                self.drive(*where, "children").splitlines()]
 
     def absent(self, title, ms):
         return self.drive("absent", title, ms).strip() == "1"
