@@ -17,6 +17,10 @@
 
 class CConfigApp : public CWinApp {
  public:
+  CConfigApp() = default;
+  // The document refers to this object's settings and prompts: it goes
+  // before them.
+  ~CConfigApp() override { AddDocTemplate(nullptr); }
   BOOL InitInstance() override;
   bool OnCmdMsg(UINT id) override;
 
