@@ -1,6 +1,6 @@
 // tester-sim's side of the protocol on any bytes a host could send: the
 // request parser picks frames out of the characters, and the default
-// tester answers each frame it accepts. Whatever arrives, every answer is
+// tester (with or without a password) answers each frame it accepts. Whatever arrives, every answer is
 // a frame the host's decoder takes back (a known code, data that fits a
 // response), and every answer carries the request's sequence number.
 #include <cstddef>
@@ -33,7 +33,14 @@ void CheckAnswer(const krp::RequestFrame& request,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sim::ItemStore store;
   sim::LoadDefaultTester(store);
-  sim::TesterPeer peer(store, sim::PeerOptions{});
+  // An odd first byte gives the tester a password of its own and Interim
+  // ACKs on a save; the byte is still part of what the tester hears.
+  sim::PeerOptions options;
+  if (size > 0 && (data[0] & 1) != 0) {
+    options.password = "Secret";
+    options.interimAcks = 2;
+  }
+  sim::TesterPeer peer(store, options);
   uint64_t now = 0;
   sim::FrameReceiver receiver(
       [&](const krp::RequestFrame& request) {
