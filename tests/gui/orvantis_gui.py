@@ -129,6 +129,14 @@ class Orvantis(WineGui):
         expect(names == buttons, "box %r: buttons %r" % (text, names))
         self.answer(answer)
 
+    def save_prompt(self, answer):
+        """Answers the save-changes prompt (worded as the program likes)."""
+        _, _, buttons = self.box()
+        names = [b.replace("&", "") for b in buttons]
+        expect(names == ["Yes", "No", "Cancel"],
+               "save-changes prompt buttons %r" % names)
+        self.answer(answer)
+
     def confirm(self, lead, answer=IDOK):
         self.expect_box(lead + REMOTE_MODE, False, ["OK", "Cancel"], answer)
 
@@ -381,11 +389,15 @@ def case_load_save_open(gui):
         expect(gui.summary() == shown, "the summary changed after Cancel")
         # Exit offers to save; Cancel stays.
         gui.exit()
-        text, _, buttons = gui.box()
-        expect([b.replace("&", "") for b in buttons] ==
-               ["Yes", "No", "Cancel"], "exit prompt buttons %r" % buttons)
-        gui.answer(IDCANCEL)
+        gui.save_prompt(IDCANCEL)
         expect(not gui.ended(1), "the program ended after Cancel")
+        # So does an open, once the file is chosen; Cancel keeps the load.
+        with open(os.path.join(gui.work, "other.cfg"), "wb") as f:
+            f.write(cfg_file.encode([(11, 0, bytes(7))]))
+        gui.open_file("other.cfg")
+        gui.save_prompt(IDCANCEL)
+        expect(gui.absent("Orvantis", 300), "a box after Cancel")
+        expect(gui.summary() == shown, "the load replaced after Cancel")
 
         saved = gui.save_file("saved.cfg")
         expect_loaded(gui, saved, before, after)
@@ -590,10 +602,7 @@ def case_bare_board_on(gui):
         gui.drive("in", SELECT_TITLE, "click", IDCANCEL)
         before, after = load(gui, unsaved=True)
         gui.exit()
-        _, _, buttons = gui.box()
-        expect([b.replace("&", "") for b in buttons] ==
-               ["Yes", "No", "Cancel"], "exit prompt buttons %r" % buttons)
-        gui.answer(IDYES)
+        gui.save_prompt(IDYES)
         gui.drive("file", SAVE_TITLE, gui.windows_path("on-exit.cfg"))
         expect(gui.ended(), "the program did not end after saving")
         with open(os.path.join(gui.work, "on-exit.cfg"), "rb") as f:
