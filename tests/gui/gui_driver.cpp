@@ -17,7 +17,10 @@
 //     title            the window's title
 //     handle           the window's handle: tells one showing from the next
 //     rect             where the window is on the screen: WxH+X+Y
-//     style            the window's style bits, in hexadecimal
+//     style [ID]       the style bits of the window (or of its control ID),
+//                      in hexadecimal
+//     focus            the control id that has the focus in the window's
+//                      thread (0 when none)
 //     menu ID          the menu command ID
 //     syscommand CMD   a system-menu command of the window
 //     close            closes the window
@@ -70,6 +73,16 @@ int PrintBoxLook(HWND box) {
   std::string buttons;
   EnumChildWindows(box, AddButton, reinterpret_cast<LPARAM>(&buttons));
   std::printf("icon=%d buttons=%s\n", shown ? 1 : 0, buttons.c_str());
+  return 0;
+}
+
+int PrintFocus(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
+    return gui::Fail("no thread information");
+  std::printf("%d\n", info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus)
+                                                 : 0);
   return 0;
 }
 
@@ -154,10 +167,13 @@ int RunOn(HWND window, int argc, char** argv) {
     return 0;
   }
   if (command == "style") {
+    HWND which = argc > 1 ? gui::Control(window, id) : window;
+    if (which == nullptr) return gui::Fail("no such control");
     std::printf("%08lx\n",
-                static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)));
+                static_cast<unsigned long>(GetWindowLongA(which, GWL_STYLE)));
     return 0;
   }
+  if (command == "focus") return PrintFocus(window);
   if (command == "menu") {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
     return 0;

@@ -33,6 +33,9 @@ ID_SELECT_ALL, ID_SELECT_NONE = 3, 4
 ID_APP_ABOUT, ID_APP_EXIT = 57664, 57665
 CHECK_BOX_BASE = 12000
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
+WS_SYSMENU, WS_VSCROLL, WS_TABSTOP = 0x80000, 0x200000, 0x10000
+ES_MULTILINE, ES_PASSWORD, ES_AUTOHSCROLL, ES_READONLY = 4, 0x20, 0x80, 0x800
+CBS_DROPDOWNLIST, CBS_SORT = 3, 0x100
 
 SELECT_TITLE = "Select the items to update on the tester..."
 PASSWORD_TITLE = "Enter Configuration Password"
@@ -128,6 +131,16 @@ class Orvantis(WineGui):
         names = [b.replace("&", "") for b in shown[2]]
         expect(names == buttons, "box %r: buttons %r" % (text, names))
         self.answer(answer)
+
+    def expect_style(self, window, control, has, lacks=0):
+        """The style bits of window (None: the main window) or of one of its
+        controls: all of has set, none of lacks."""
+        where = () if window is None else ("in", window)
+        which = () if control is None else (control,)
+        style = int(self.drive(*where, "style", *which), 16)
+        expect(style & has == has and not style & lacks,
+               "style of %s %s: %08x" % (window or "main window",
+                                         control or "", style))
 
     def save_prompt(self, answer):
         """Answers the save-changes prompt (worded as the program likes)."""
@@ -333,11 +346,15 @@ def case_start_up(gui):
     expect(gui.summary() == "None", "new document: %r" % gui.summary())
     expect(gui.buttons_shown() == (False, False), "Save or Send shown")
     expect(gui.drive("title").strip() == "Orvantis", "title")
-    style = int(gui.drive("style"), 16)
-    expect(style & WS_MINIMIZEBOX and not style & (WS_THICKFRAME |
-                                                   WS_MAXIMIZEBOX),
-           "the main window can be resized or maximised: %08x" % style)
+    # Neither resized nor maximised; a port list without typing, in the
+    # order given; a summary that can't be edited, with long lines kept.
+    gui.expect_style(None, None, WS_MINIMIZEBOX, WS_THICKFRAME |
+                     WS_MAXIMIZEBOX)
+    gui.expect_style(None, IDC_PORT, CBS_DROPDOWNLIST, CBS_SORT)
+    gui.expect_style(None, IDC_SUMMARY, ES_MULTILINE | ES_READONLY |
+                     ES_AUTOHSCROLL | WS_VSCROLL)
     gui.drive("menu", ID_APP_ABOUT)
+    gui.expect_style(ABOUT_TITLE, None, WS_SYSMENU)
     about = gui.children(ABOUT_TITLE)
     expect(("-1", "Static", "Orvantis Version 1.1") in about and
            about[-1] == ("1", "Button", "OK"), "About box: %r" % about)
@@ -493,6 +510,12 @@ def case_send(gui):
         # nothing and keeps the earlier (empty) choice.
         gui.drive("click", ID_SEND)
         expect_dialog(gui, document, False, set())
+        # No system menu; the focus on the first button; boxes the tab
+        # key passes by.
+        gui.expect_style(SELECT_TITLE, None, 0, WS_SYSMENU)
+        expect(gui.drive("in", SELECT_TITLE, "focus").strip() ==
+               str(ID_SELECT_ALL), "the focus is not on All")
+        gui.expect_style(SELECT_TITLE, CHECK_BOX_BASE + 21, 0, WS_TABSTOP)
         gui.drive("in", SELECT_TITLE, "click", ID_SELECT_ALL)
         wait_until(lambda: len(gui.checked()) == len(gui.check_boxes()),
                    "All checked every box")
@@ -510,6 +533,11 @@ def case_send(gui):
         gui.drive("wait", PASSWORD_TITLE)
         shown = controls(gui.children(PASSWORD_TITLE))
         expect(shown == PASSWORD_DIALOG, "password dialog: %r" % shown)
+        gui.expect_style(PASSWORD_TITLE, None, WS_SYSMENU)
+        gui.expect_style(PASSWORD_TITLE, IDC_PASSWORD,
+                         ES_PASSWORD | ES_AUTOHSCROLL)
+        expect(gui.drive("in", PASSWORD_TITLE, "focus").strip() ==
+               str(IDC_PASSWORD), "the password box has no focus")
         expect(gui.summary() == SENDING, "sending text %r" % gui.summary())
         expect(gui.buttons_shown() == (True, True), "buttons hidden sending")
         gui.drive("in", PASSWORD_TITLE, "type", IDC_PASSWORD, "ABCDEFGHIJKLM")
