@@ -437,9 +437,19 @@ def case_load_save_open(gui):
         expect(gui.drive("title").strip() == "Orvantis", "title after open")
         expect(gui.lines(IDC_PORT) == [gui.port],
                "port list after opens: %r" % gui.lines(IDC_PORT))
-        gui.exit()  # an opened file is not modified: no prompt
-        expect(gui.ended(), "Exit after open did not end the program")
+
+        # A load that can't open the port empties the document and leaves
+        # it unmodified.
         sim.stop()
+        gui.drive("click", ID_LOAD)
+        gui.confirm("Reading tester's configuration settings.")
+        text, icon, _ = gui.box()
+        expect(gui.port in text and icon, "port failure: %r" % text)
+        gui.answer(IDOK)
+        wait_until(lambda: gui.summary() == "None", "None after a failed load")
+        expect(gui.buttons_shown() == (False, False), "Save or Send shown")
+        gui.exit()  # no prompt
+        expect(gui.ended(), "Exit after a failed load did not end the program")
     except Failure:
         print(sim.trace_tail(), file=sys.stderr)
         raise
