@@ -190,6 +190,15 @@ TEST_F(SendCommandTest, TheChoiceIsKeptOnlyFromAnOkOfTheDialog) {
   EXPECT_EQ(tester.writes.size(), 1u);
 }
 
+TEST_F(SendCommandTest, AStoreAnsweredFirstWithInterimAcksEndsInSuccess) {
+  commands.choose = ChooseUsersAndSites;
+  tester.interimAcks = 2;
+  tester.storeSilence = 3;
+  Send();
+  EXPECT_EQ(Steps().back(), std::string("show ") + model::kSendSuccess);
+  EXPECT_EQ(tester.stores, 1);
+}
+
 TEST_F(SendCommandTest, FailedWritesAndARefusedStoreEndWithAnExclamation) {
   commands.choose = ChooseUsersAndSites;
   tester.nakOn[{21, 1}] = {krp::kNakReadOnly};
