@@ -602,6 +602,13 @@ def case_send(gui):
             sim.stop()
             sims = []
 
+        # The choice outlives an open of another document.
+        gui.open_file("doc.cfg")
+        gui.drive("click", ID_SEND)
+        wait_until(lambda: gui.checked() == {21, 30, 31},
+                   "the choice kept after an open")
+        gui.drive("in", SELECT_TITLE, "click", IDCANCEL)
+
         # The clock: the tester's item 11 is the PC's time.
         sim = Sim(gui)
         sims = [sim]
