@@ -107,7 +107,7 @@ def learn_references(ctx, root):
     ctx.picture_s = stream * 10 / 57600
 
 
-def plan(rates, per_kind, seed):
+def plan(rates, per_kind, seed, kinds=KINDS):
     """per_kind jobs of each kind at each rate: one in four with a request
     never answered (loads and sends), one in four with the line cut in the
     middle, the rest with the rate's faults only."""
@@ -116,7 +116,7 @@ def plan(rates, per_kind, seed):
         for k, kind in enumerate(KINDS):
             # A download is raw bytes with no check: the simulator puts no
             # faults on it, so downloads are planned once, without a rate.
-            if (kind == "download") != (rate is None):
+            if (kind == "download") != (rate is None) or kind not in kinds:
                 continue
             for n in range(per_kind):
                 variant = ("faults", "hangup", "faults", "silent")[n % 4]
@@ -176,6 +176,8 @@ def main(argv=None):
                         help="jobs of each kind at each rate (default 24; "
                         "8 with --quick)")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--kinds", default=",".join(KINDS),
+                        help="the jobs to run (default %s)" % ",".join(KINDS))
     parser.add_argument("--quick", action="store_true",
                         help="a short run for CI")
     parser.add_argument("--keep", action="store_true",
@@ -190,7 +192,10 @@ def main(argv=None):
     root = tempfile.mkdtemp(prefix="faults-")
     start = time.monotonic()
     learn_references(ctx, root)
-    planned = plan(rates, per_kind, args.seed)
+    kinds = args.kinds.split(",")
+    if not set(kinds) <= set(KINDS):
+        parser.error("--kinds takes %s" % ",".join(KINDS))
+    planned = plan(rates, per_kind, args.seed, kinds)
     done = run_all(ctx, planned, root, args.jobs, args.verbose)
     print("Fault campaign: seed %d, %d jobs, %d at once, %.0f s" %
           (args.seed, len(done), args.jobs, time.monotonic() - start))

@@ -30,11 +30,11 @@ FAULT_OPTIONS = ("--drop-rate", "--corrupt-rate", "--duplicate-rate",
 
 # The system's own texts, as the programs print them when a job fails.
 LINK_MESSAGES = [
-    r"No valid response received for the '[^']+' command\.\r?\n",
+    r"No valid response received for the '.+' command\.\r?\n",
     r"The tester is not responding\.",
-    r"The PAT tester rejected the '[^']+' request\.",
-    r"Error sending the '[^']+' request\.",
-    r"Error receiving the response to the '[^']+' request\.",
+    r"The PAT tester rejected the '.+' request\.",
+    r"Error sending the '.+' request\.",
+    r"Error receiving the response to the '.+' request\.",
     r"Cannot open .+\.",
 ]
 SEND_WARNING = r"Warning: failed to update \d+ items?\."
@@ -156,7 +156,7 @@ def stop_sim(job, sim):
 
 def pick_hangup(job, frames):
     """--hangup-after somewhere inside the job's traffic."""
-    return ["--hangup-after", str(job.random.randint(2, max(2, frames - 1)))]
+    return ["--hangup-after", str(job.random.randint(1, frames - 1))]
 
 
 # --- load -----------------------------------------------------------------
@@ -194,6 +194,10 @@ def run_load(ctx, job, work):
 
 def run_send(ctx, job, work):
     args = fault_args(job) + ["--state-out", "state.cfg"]
+    if job.seed % 3 == 0:
+        # The save answered with Interim ACKs first: the host then waits
+        # for its Final ACK in wait mode, which the faults reach too.
+        args += ["--interim-acks", "2", "--save-step", "50"]
     if job.variant == "silent":
         item, instance = job.random.choice(sorted(ctx.sent_addresses))
         args += ["--silent-on", "%d.%d" % (item, instance)]
