@@ -14,60 +14,21 @@ what the windows show and the files hold can be worked out here.
 import argparse
 import datetime
 import os
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 
 import cfg_file
-from wine_gui import Failure, WineGui, add_arguments, expect, wait_until
-
-SETTINGS = r"HKCU\Software\TALVERN\Orvantis\Settings"
-BARE_BOARD_ON = 5170392
-IDC_PORT, IDC_SUMMARY = 1001, 1013
-ID_LOAD, ID_OPEN, ID_SAVE, ID_SEND, ID_CLOCK = 1007, 1008, 1009, 1010, 1011
-IDC_PASSWORD = 1003
-IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
-ID_SELECT_ALL, ID_SELECT_NONE = 3, 4
-ID_APP_ABOUT, ID_APP_EXIT = 57664, 57665
-CHECK_BOX_BASE = 12000
-WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
-WS_SYSMENU, WS_VSCROLL, WS_TABSTOP = 0x80000, 0x200000, 0x10000
-ES_MULTILINE, ES_PASSWORD, ES_AUTOHSCROLL, ES_READONLY = 4, 0x20, 0x80, 0x800
-CBS_DROPDOWNLIST, CBS_SORT = 3, 0x100
-
-SELECT_TITLE = "Select the items to update on the tester..."
-PASSWORD_TITLE = "Enter Configuration Password"
-ABOUT_TITLE = "About Orvantis"
-SAVE_TITLE = "Save As"
-OPEN_TITLE = "Open"
-
-REMOTE_MODE = ("\r\n\r\nPlease ensure that the tester is in 'REMOTE MODE', "
-               "and is connected via an RS232 cable to the correct PC comm "
-               "port.\r\n\r\n\r\nClick 'OK' to proceed, or 'Cancel' to abort "
-               "the transfer.")
-LOADING = ("...loading configuration from tester...\r\n\r\n"
-           "...this may take up to 30 seconds to complete...")
-SENDING = ("...sending configuration to tester...\r\n\r\n"
-           "...this may take up to 30 seconds to complete...")
-UNSAVED = ("Warning: previously loaded settings have not yet been saved."
-           "\r\n\r\n\r\nClick 'OK' to proceed without saving these settings, "
-           "or 'Cancel' to abort the transfer.")
-LOADED = "Success... tester's configuration loaded."
-SENT = "Success... the tester's configuration has been updated."
-CLOCK_SET = "Tester's date and time successfully updated."
-NONE_CHECKED = "Please select at least one item type to send to the tester!"
-WARNING = ("Warning: failed to update %d %s.\r\n\r\nThe attached tester may be"
-           " of a different type or running a different software version."
-           "\r\n\r\nPlease check the tester to ensure that it is configured "
-           "as required.")
-SESSION_REFUSED = "The PAT tester rejected the 'session start' request."
-
-
-def text_field(text, size):
-    return text.encode().ljust(size, b"\0")
-
+from orvantis_app import (
+    ABOUT_TITLE, BARE_BOARD_ON, CBS_DROPDOWNLIST, CBS_SORT,
+    CHECK_BOX_BASE, CLOCK_SET, ES_AUTOHSCROLL, ES_MULTILINE, ES_PASSWORD,
+    ES_READONLY, IDCANCEL, IDC_PASSWORD, IDC_PORT, IDC_SUMMARY, IDOK,
+    IDYES, ID_APP_ABOUT, ID_CLOCK, ID_LOAD, ID_SELECT_ALL, ID_SELECT_NONE,
+    ID_SEND, LOADED, LOADING, NONE_CHECKED, Orvantis, PASSWORD_TITLE,
+    SAVE_TITLE, SELECT_TITLE, SENDING, SENT, SESSION_REFUSED, SETTINGS,
+    Sim, UNSAVED, WARNING, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
+    WS_TABSTOP, WS_THICKFRAME, WS_VSCROLL, text_field)
+from wine_gui import Failure, add_arguments, expect, wait_until
 
 # The tester: identity texts (one with trailing zero bytes, one exactly as
 # long as its record), OEM codes in an order other than the summary's,
@@ -105,145 +66,9 @@ def renamed(records, changes):
             for item, instance, data in records]
 
 
-class Orvantis(WineGui):
-    def __init__(self, args, work):
-        super().__init__(args, work, "Orvantis", IDC_PORT)
-        self.port = "COM%d" % args.com
-        self.sims = 0
-
-    def prepare(self, bare_board=None, comm_port=None, ports=None):
-        """The registry as the case needs it, before the program starts."""
-        self.set_ports([self.port] if ports is None else ports)
-        self.set_value(SETTINGS, "CommPort", "REG_SZ",
-                       self.port if comm_port is None else comm_port)
-        self.set_value(SETTINGS, "BARE_BOARD_TEST", "REG_DWORD", bare_board)
-
-    def summary(self):
-        return self.text(IDC_SUMMARY)
-
-    def buttons_shown(self):
-        return self.visible(ID_SAVE), self.visible(ID_SEND)
-
-    def expect_box(self, text, icon, buttons, answer):
-        shown = self.box()
-        expect(shown[0] == text, "box text %r, expected %r" % (shown[0], text))
-        expect(shown[1] == icon, "box %r: icon shown %r" % (text, shown[1]))
-        names = [b.replace("&", "") for b in shown[2]]
-        expect(names == buttons, "box %r: buttons %r" % (text, names))
-        self.answer(answer)
-
-    def expect_style(self, window, control, has, lacks=0):
-        """The style bits of window (None: the main window) or of one of its
-        controls: all of has set, none of lacks."""
-        where = () if window is None else ("in", window)
-        which = () if control is None else (control,)
-        style = int(self.drive(*where, "style", *which), 16)
-        expect(style & has == has and not style & lacks,
-               "style of %s %s: %08x" % (window or "main window",
-                                         control or "", style))
-
-    def save_prompt(self, answer):
-        """Answers the save-changes prompt (worded as the program likes)."""
-        _, _, buttons = self.box()
-        names = [b.replace("&", "") for b in buttons]
-        expect(names == ["Yes", "No", "Cancel"],
-               "save-changes prompt buttons %r" % names)
-        self.answer(answer)
-
-    def confirm(self, lead, answer=IDOK):
-        self.expect_box(lead + REMOTE_MODE, False, ["OK", "Cancel"], answer)
-
-    def enter_password(self, text):
-        """Types text into the password dialog and clicks OK; waits until
-        that dialog has gone (another may follow)."""
-        handle = self.drive("in", PASSWORD_TITLE, "handle").strip()
-        self.drive("in", PASSWORD_TITLE, "type", IDC_PASSWORD, text)
-        self.drive("in", PASSWORD_TITLE, "click", IDOK)
-        wait_until(lambda: self.password_dialog() != handle,
-                   "the password dialog closed")
-
-    def password_dialog(self):
-        """The handle of the password dialog showing now, or None."""
-        if self.absent(PASSWORD_TITLE, 0):
-            return None
-        return self.drive("in", PASSWORD_TITLE, "handle").strip()
-
-    def check_boxes(self):
-        """The selection dialog's boxes: [(id, checked, x, y, w, h, caption)]."""
-        boxes = []
-        for line in self.drive("in", SELECT_TITLE, "checkboxes").splitlines():
-            parts = line.split(" ", 6)
-            boxes.append((*[int(p) for p in parts[:6]], parts[6]))
-        return boxes
-
-    def checked(self):
-        return {box[0] - CHECK_BOX_BASE for box in self.check_boxes()
-                if box[1]}
-
-    def open_file(self, name):
-        self.drive("click", ID_OPEN)
-        self.drive("file", OPEN_TITLE, self.windows_path(name))
-
-    def save_file(self, name):
-        path = os.path.join(self.work, name)
-        self.drive("click", ID_SAVE)
-        self.drive("file", SAVE_TITLE, self.windows_path(name))
-        wait_until(lambda: os.path.exists(path), "%s was saved" % name)
-        with open(path, "rb") as f:
-            return f.read()
-
-    def exit(self):
-        self.drive("menu", ID_APP_EXIT)
-
-
-class Sim:
-    """tester-sim on a link in the work folder, reached through the case's
-    COM port; stopped by its process id, it must end cleanly."""
-
-    def __init__(self, gui, *options, items=TESTER):
-        gui.sims += 1
-        self.gui = gui
-        name = os.path.join(gui.work, "tester%d" % gui.sims)
-        with open(name + ".cfg", "wb") as f:
-            f.write(cfg_file.encode(items))
-        self.link = name + ".pty"
-        self.trace = name + ".trace"
-        self.state = name + "-state.cfg"
-        self.process = subprocess.Popen(
-            [gui.args.sim, "--link", self.link, "--trace", self.trace,
-             "--items", name + ".cfg", "--state-out", self.state, *options],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: os.path.islink(self.link), "tester-sim linked")
-        port = gui.com_port(os.path.realpath(self.link))
-        expect(port == gui.port, "COM port %s taken" % gui.port)
-
-    def stop(self):
-        """Stops the tester; its items afterwards {(item, instance): data}."""
-        self.process.send_signal(signal.SIGTERM)
-        try:
-            status = self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            raise Failure("tester-sim did not end on SIGTERM")
-        link = self.gui.links.pop()
-        os.unlink(link)
-        expect(status == 0, "tester-sim exited with %d" % status)
-        with open(self.state, "rb") as f:
-            return {(item, instance): data for item, instance, data
-                    in cfg_file.decode(f.read())}
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-
-    def trace_tail(self):
-        try:
-            with open(self.trace) as f:
-                return "".join(f.readlines()[-30:])
-        except OSError:
-            return ""
+def tester(gui, *options):
+    """tester-sim holding TESTER, with options."""
+    return Sim(gui, *options, items=TESTER)
 
 
 def date_block(moment):
@@ -393,7 +218,7 @@ def case_load_save_open(gui):
     the unsaved-load warning and the exit prompt, Save As, open of the
     file, open of a damaged file."""
     gui.prepare()
-    sim = Sim(gui, "--password", "Secret1", "--bare-board")
+    sim = tester(gui, "--password", "Secret1", "--bare-board")
     try:
         gui.start()
         before, after = load(gui, password="Secret1")
@@ -509,7 +334,7 @@ def case_send(gui):
     with open(os.path.join(gui.work, "doc.cfg"), "wb") as f:
         f.write(cfg_file.encode(document))
     gui.prepare()
-    sim = Sim(gui, "--password", "Secret1")
+    sim = tester(gui, "--password", "Secret1")
     sims = [sim]
     try:
         gui.start(gui.windows_path("doc.cfg"))
@@ -574,9 +399,9 @@ def case_send(gui):
         expect(gui.password_dialog() is None, "asked for the password again")
         held = sim.stop()
         sims = []
+        original = {(i, n): d for i, n, d in TESTER}
         for item, instance, data in document:
-            tester = dict(((i, n), d) for i, n, d in TESTER)
-            want = data if item in (21, 31) else tester.get((item, instance))
+            want = data if item in (21, 31) else original.get((item, instance))
             expect(held.get((item, instance)) == want,
                    "tester holds %r for %d.%d" %
                    (held.get((item, instance)), item, instance))
@@ -584,7 +409,7 @@ def case_send(gui):
         # Writes the tester refuses are counted: 1 item, then 4 items.
         # Cancel in the REMOTE MODE prompt keeps the new choice.
         for unknown, failed in (("30", 1), ("30,31", 4)):
-            sim = Sim(gui, "--unknown", unknown)
+            sim = tester(gui, "--unknown", unknown)
             sims = [sim]
             send(gui, {21, 30, 31}, document, {21, 31} if failed == 1
                  else {21, 30, 31})
@@ -610,7 +435,7 @@ def case_send(gui):
         gui.drive("in", SELECT_TITLE, "click", IDCANCEL)
 
         # The clock: the tester's item 11 is the PC's time.
-        sim = Sim(gui)
+        sim = tester(gui)
         sims = [sim]
         before = datetime.datetime.now()
         gui.drive("click", ID_CLOCK)
@@ -635,7 +460,7 @@ def case_bare_board_on(gui):
     a gap; a second load warns of the unsaved first; Exit after it offers
     to save, and Yes saves it."""
     gui.prepare(bare_board=BARE_BOARD_ON)
-    sim = Sim(gui, "--bare-board")
+    sim = tester(gui, "--bare-board")
     try:
         gui.start()
         load(gui)
@@ -665,7 +490,7 @@ def case_bare_board_off(gui):
         f.write(cfg_file.encode(renamed(
             [(11, 0, bytes(7))] + cfg_file.loaded_from(TESTER, True),
             {(21, 0): "NEW NAME", (13, 0): "CALIBRAT"})))
-    sim = Sim(gui, "--bare-board")
+    sim = tester(gui, "--bare-board")
     try:
         gui.start()
         before, after = load(gui)
