@@ -514,6 +514,41 @@ def case_bare_board_off(gui):
         sim.kill()
 
 
+def case_odd_documents(gui):
+    """Records without a configuration date (or one of the wrong length)
+    show "None"; a document with nothing to send offers no boxes, and OK
+    never closes the dialog."""
+    records = cfg_file.loaded_from(TESTER, False)
+    files = {"undated.cfg": records,
+             "short-date.cfg": [(11, 0, bytes(6))] + records,
+             "dated.cfg": [(11, 0, bytes([0x07, 0xDC, 3, 5, 9, 7, 45]))]}
+    for name, content in files.items():
+        with open(os.path.join(gui.work, name), "wb") as f:
+            f.write(cfg_file.encode(content))
+    gui.prepare()
+    gui.start()
+    for name in ("undated.cfg", "short-date.cfg"):
+        gui.open_file("dated.cfg")  # a summary for the next to replace
+        wait_until(lambda: gui.summary() != "None", "dated.cfg opened")
+        gui.open_file(name)
+        wait_until(lambda: gui.summary() == "None", name + " shows None")
+        expect(gui.buttons_shown() == (False, False),
+               "Save or Send shown for " + name)
+    gui.open_file("dated.cfg")
+    wait_until(lambda: gui.summary() == "Configuration date: 05:03:2012  "
+               "09:07\r\nTester OEM codes:\r\n", "dated.cfg's summary (%r)"
+               % gui.summary())
+    gui.drive("click", ID_SEND)
+    expect(gui.check_boxes() == [], "boxes for nothing to send")
+    gui.drive("in", SELECT_TITLE, "click", ID_SELECT_ALL)
+    gui.drive("in", SELECT_TITLE, "click", IDOK)
+    gui.expect_box(NONE_CHECKED, True, ["OK"], IDOK)
+    gui.drive("in", SELECT_TITLE, "click", IDCANCEL)
+    expect(gui.absent("Orvantis", 300), "a prompt after Cancel")
+    gui.exit()
+    expect(gui.ended(), "Exit did not end the program")
+
+
 CASES = {name[len("case_"):]: function
          for name, function in globals().items() if name.startswith("case_")}
 
