@@ -6,7 +6,7 @@
 // Win32: a handle opened with FILE_FLAG_OVERLAPPED, one OVERLAPPED record
 // with a manual-reset event for reads and one for writes, CancelIoEx to
 // interrupt. POSIX: a non-blocking descriptor and poll() on it together
-// with a wake-up eventfd, which Interrupt signals.
+// with wake-up eventfds, which Interrupt and CancelWrites signal.
 //
 // Reads and writes follow the time-outs set; the POSIX side implements
 // what the terminal sets (TerminalTimeouts: an interval between bytes, no
@@ -32,6 +32,13 @@ class TerminalPort : public platform::SerialPort {
   // from any thread while others read and write; Close may then be called
   // once those threads have left Read and Write.
   virtual void Interrupt() = 0;
+
+  // Ends a pending Write at once with kErrorOperationAborted, and makes
+  // every later Write fail the same way until AllowWrites; reads go on.
+  // Safe from any thread: a download held by the tester's XOFF can so be
+  // given up while the receive thread keeps reading.
+  virtual void CancelWrites() = 0;
+  virtual void AllowWrites() = 0;
 };
 
 // The backend of the platform the program is built for.

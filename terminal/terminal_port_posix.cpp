@@ -1,8 +1,9 @@
 // The terminal's port on POSIX: a non-blocking terminal descriptor, termios2
 // for the line (platform/posix/termios2_rate.h), and every wait a poll() on
-// the descriptor together with a wake-up eventfd. Interrupt signals the
-// eventfd, so a read waiting for the tester, or a write held by its XOFF,
-// returns at once.
+// the descriptor together with wake-up eventfds. Interrupt signals the
+// one that every wait watches, so a read waiting for the tester, or a write
+// held by its XOFF, returns at once; CancelWrites signals the one that only
+// writes watch.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -44,14 +45,19 @@ class PosixTerminalPort final : public TerminalPort {
     const int fd = platform::OpenLineExclusively(devicePath);
     if (fd < 0) return FromErrno(-fd);
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
+    const int writeWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0 || writeWake < 0) {
       const int error = errno;
+      if (wake >= 0) close(wake);
+      if (writeWake >= 0) close(writeWake);
       platform::CloseLine(fd);
       return FromErrno(error);
     }
     fd_ = fd;
     wake_ = wake;
+    writeWake_ = writeWake;
     interrupted_.store(false);
+    writesCancelled_.store(false);
     settings_ = platform::LineSettings();
     timeouts_ = platform::Timeouts();
     return kOk;
@@ -140,7 +146,7 @@ class PosixTerminalPort final : public TerminalPort {
     if (!IsOpen()) return BadHandle();
     size_t done = 0;
     while (done < count) {
-      if (interrupted_.load()) return Aborted();
+      if (interrupted_.load() || writesCancelled_.load()) return Aborted();
       const ssize_t n = write(fd_, buffer + done, count - done);
       if (n > 0) {
         done += static_cast<size_t>(n);
@@ -150,7 +156,7 @@ class PosixTerminalPort final : public TerminalPort {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
         return FromErrno(errno);
-      const Wait wait = WaitFor(POLLOUT, -1);
+      const Wait wait = WaitFor(POLLOUT, -1, writeWake_);
       if (wait.kind == Wait::kWoken) return Aborted();
       if (wait.kind == Wait::kFailed) return FromErrno(errno);
       if ((wait.revents & POLLOUT) == 0 &&
@@ -162,17 +168,28 @@ class PosixTerminalPort final : public TerminalPort {
 
   void Interrupt() override {
     interrupted_.store(true);
-    if (wake_ < 0) return;
-    const uint64_t one = 1;
-    // The eventfd stays readable from now on: every later wait ends too.
-    [[maybe_unused]] const ssize_t n = write(wake_, &one, sizeof one);
+    Signal(wake_);
+  }
+
+  void CancelWrites() override {
+    writesCancelled_.store(true);
+    Signal(writeWake_);
+  }
+
+  void AllowWrites() override {
+    writesCancelled_.store(false);
+    if (writeWake_ < 0) return;
+    uint64_t count = 0;  // reading the count makes the eventfd quiet again
+    [[maybe_unused]] const ssize_t n = read(writeWake_, &count, sizeof count);
   }
 
   void Close() override {
     platform::CloseLine(fd_);
-    if (wake_ >= 0) close(wake_);
+    for (int* wake : {&wake_, &writeWake_}) {
+      if (*wake >= 0) close(*wake);
+      *wake = -1;
+    }
     fd_ = -1;
-    wake_ = -1;
   }
 
  private:
@@ -180,15 +197,25 @@ class PosixTerminalPort final : public TerminalPort {
   static uint32_t Aborted() { return FromErrno(ECANCELED); }
   uint32_t Checked() const { return IsOpen() ? kOk : BadHandle(); }
 
-  // Waits for events on the port or the wake-up, timeoutMs -1 for ever.
-  Wait WaitFor(short events, int timeoutMs) const {
-    struct pollfd entries[2] = {{fd_, events, 0}, {wake_, POLLIN, 0}};
+  // The eventfd stays readable from now on: every later wait on it ends.
+  static void Signal(int wake) {
+    if (wake < 0) return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(wake, &one, sizeof one);
+  }
+
+  // Waits for events on the port, the wake-up or otherWake (none when -1),
+  // timeoutMs -1 for ever.
+  Wait WaitFor(short events, int timeoutMs, int otherWake = -1) const {
+    struct pollfd entries[3] = {
+        {fd_, events, 0}, {wake_, POLLIN, 0}, {otherWake, POLLIN, 0}};
     for (;;) {
-      const int ready = poll(entries, 2, timeoutMs);
+      const int ready = poll(entries, 3, timeoutMs);
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0) return {Wait::kFailed};
       if (ready == 0) return {Wait::kTimedOut};
-      if (entries[1].revents != 0) return {Wait::kWoken};
+      if (entries[1].revents != 0 || entries[2].revents != 0)
+        return {Wait::kWoken};
       if (entries[0].revents & POLLNVAL) {
         errno = EBADF;
         return {Wait::kFailed};
@@ -209,8 +236,10 @@ class PosixTerminalPort final : public TerminalPort {
   }
 
   int fd_ = -1;
-  int wake_ = -1;  // eventfd that Interrupt signals
+  int wake_ = -1;       // eventfd that Interrupt signals
+  int writeWake_ = -1;  // eventfd that CancelWrites signals
   std::atomic<bool> interrupted_{false};
+  std::atomic<bool> writesCancelled_{false};
   // What the last SetState applied: the fields termios has no room for are
   // given back as they were set.
   platform::LineSettings settings_;

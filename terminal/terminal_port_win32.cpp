@@ -2,7 +2,8 @@
 // OVERLAPPED record with a manual-reset event for reads and one for writes,
 // so that the receive thread and the download thread may each have one
 // operation pending. Interrupt cancels both with CancelIoEx, which ends
-// them at once (closing the handle would too, but more slowly).
+// them at once (closing the handle would too, but more slowly);
+// CancelWrites cancels the write alone.
 #include <windows.h>
 
 #include <algorithm>
@@ -56,6 +57,7 @@ class Win32TerminalPort final : public TerminalPort {
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) return GetLastError();
     interrupted_.store(false);
+    writesCancelled_.store(false);
     return kOk;
   }
 
@@ -101,7 +103,8 @@ class Win32TerminalPort final : public TerminalPort {
   uint32_t Write(const uint8_t* buffer, size_t count,
                  size_t* written) override {
     *written = 0;
-    if (interrupted_.load()) return ERROR_OPERATION_ABORTED;
+    if (interrupted_.load() || writesCancelled_.load())
+      return ERROR_OPERATION_ABORTED;
     OVERLAPPED* record = writes_.Fresh();
     const BOOL done = WriteFile(handle_, buffer, Clamp(count), nullptr, record);
     return Finish(done, record, written);
@@ -111,6 +114,14 @@ class Win32TerminalPort final : public TerminalPort {
     interrupted_.store(true);
     if (handle_ != INVALID_HANDLE_VALUE) CancelIoEx(handle_, nullptr);
   }
+
+  void CancelWrites() override {
+    writesCancelled_.store(true);
+    if (handle_ != INVALID_HANDLE_VALUE)
+      CancelIoEx(handle_, &writes_.overlapped);
+  }
+
+  void AllowWrites() override { writesCancelled_.store(false); }
 
   void Close() override {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
@@ -125,13 +136,19 @@ class Win32TerminalPort final : public TerminalPort {
     return static_cast<DWORD>(std::min<size_t>(count, MAXDWORD));
   }
 
-  // Waits for an operation without limit. An Interrupt that came just
-  // before the operation started could have missed it: cancel it here.
+  bool GivenUp(const OVERLAPPED* record) const {
+    return interrupted_.load() ||
+           (record == &writes_.overlapped && writesCancelled_.load());
+  }
+
+  // Waits for an operation without limit. An Interrupt or CancelWrites
+  // that came just before the operation started could have missed it:
+  // cancel it here.
   uint32_t Finish(BOOL done, OVERLAPPED* record, size_t* count) {
     if (!done) {
       const DWORD error = GetLastError();
       if (error != ERROR_IO_PENDING) return error;
-      if (interrupted_.load()) CancelIoEx(handle_, record);
+      if (GivenUp(record)) CancelIoEx(handle_, record);
     }
     DWORD transferred = 0;
     if (!GetOverlappedResult(handle_, record, &transferred, TRUE)) {
@@ -149,6 +166,7 @@ class Win32TerminalPort final : public TerminalPort {
   Channel reads_;
   Channel writes_;
   std::atomic<bool> interrupted_{false};
+  std::atomic<bool> writesCancelled_{false};
   platform::DcbKeeper dcb_;
 };
 

@@ -2,17 +2,25 @@
 
 namespace terminal {
 
-TerminalSession::TerminalSession(std::unique_ptr<TerminalPort> port)
-    : port_(std::move(port)) {}
+namespace {
+
+constexpr auto kStopPoll = std::chrono::milliseconds(5);
+
+}  // namespace
+
+TerminalSession::TerminalSession(std::unique_ptr<TerminalPort> port,
+                                 std::chrono::milliseconds stopGrace)
+    : port_(std::move(port)), stopGrace_(stopGrace) {}
 
 uint32_t TerminalSession::Open(const std::string& devicePath, TerminalMode mode,
                                uint32_t listedBaud, ReceiveSinks sinks,
-                               const PortProblems& problems) {
+                               PortProblems problems) {
   Close();
   mode_.store(mode);
   capture_.ForgetImage();
+  problems_ = std::move(problems);
   if (uint32_t error =
-          OpenTerminalPort(*port_, devicePath, mode, listedBaud, problems))
+          OpenTerminalPort(*port_, devicePath, mode, listedBaud, problems_))
     return error;
   open_ = true;
   receiver_ = std::make_unique<Receiver>(*port_, mode_, capture_,
@@ -24,16 +32,23 @@ uint32_t TerminalSession::Open(const std::string& devicePath, TerminalMode mode,
 }
 
 uint32_t TerminalSession::ChangeMode(TerminalMode mode, uint32_t listedBaud) {
+  RequestDownloadStop();
   mode_.store(mode);
   capture_.ForgetImage();
+  StopDownload();
   if (!open_) return platform::kOk;
-  return ApplyModeToPort(*port_, mode, listedBaud);
+  return Refused(ApplyModeToPort(*port_, mode, listedBaud));
 }
 
 uint32_t TerminalSession::ChangeBaud(uint32_t listedBaud) {
   if (!open_ || mode_.load() != TerminalMode::SoftwareUpdate)
     return platform::kOk;
-  return SetPortBaud(*port_, listedBaud);
+  return Refused(SetPortBaud(*port_, listedBaud));
+}
+
+uint32_t TerminalSession::Refused(uint32_t error) const {
+  if (error != platform::kOk && problems_) problems_(kSettingsRefused, error);
+  return error;
 }
 
 bool TerminalSession::StartDownload(std::unique_ptr<DownloadSource> file,
@@ -47,6 +62,18 @@ bool TerminalSession::StartDownload(std::unique_ptr<DownloadSource> file,
     downloadEnd_ = RunDownload(std::move(file), *port_, download_, progress);
   });
   return true;
+}
+
+void TerminalSession::StopDownload() {
+  RequestDownloadStop();
+  if (!downloadThread_.joinable()) return;
+  const auto deadline = std::chrono::steady_clock::now() + stopGrace_;
+  while (download_.alive.load() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kStopPoll);
+  const bool held = download_.alive.load();
+  if (held) port_->CancelWrites();
+  downloadThread_.join();
+  if (held) port_->AllowWrites();
 }
 
 DownloadEnd TerminalSession::FinishDownload() {

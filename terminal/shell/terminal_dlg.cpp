@@ -114,8 +114,8 @@ void CTerminalDlg::OnSelchangeMode() {
   const auto mode = selection == 0 ? TerminalMode::SoftwareUpdate
                                    : TerminalMode::ScreenCapture;
   if (mode == m_mode) return;
-  StopDownload();
   m_mode = mode;
+  // The session stops a running download first.
   ApplyModeToPort();
 }
 

@@ -64,7 +64,6 @@ class CTerminalDlg : public CDialog {
 
   // terminal_dlg_download.cpp: the download.
   void StartDownload();
-  bool StopDownload();
 
   static const MessageEntry<CTerminalDlg> kMessageMap[];
 
@@ -81,7 +80,6 @@ class CTerminalDlg : public CDialog {
   // number at every open, so that notifications still queued from a port
   // closed since are known and dropped.
   WPARAM m_portTag = 0;
-  std::string m_portName;
 
   terminal::ScreenImage m_image{};
   CBitmap m_bitmap;

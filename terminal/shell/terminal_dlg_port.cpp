@@ -49,7 +49,6 @@ bool CTerminalDlg::OpenSelectedPort(const std::string& portName) {
     AfxMessageBox(terminal::CantOpenText(devicePath));
     return false;
   }
-  m_portName = portName;
   return true;
 }
 
@@ -58,13 +57,12 @@ void CTerminalDlg::OnSelchangeBaud() {
   if (selection < 0 || selection == m_baudIndex) return;
   m_baudIndex = static_cast<uint16_t>(selection);
   if (m_portIndex == 0) return;
-  if (m_session.ChangeBaud(terminal::BaudRates[m_baudIndex]) != 0)
-    AfxMessageBox(terminal::kSettingsRefused);
+  // A refusal is shown by the session's problem report.
+  m_session.ChangeBaud(terminal::BaudRates[m_baudIndex]);
 }
 
 void CTerminalDlg::ApplyModeToPort() {
-  if (m_session.ChangeMode(m_mode, terminal::BaudRates[m_baudIndex]) != 0)
-    AfxMessageBox(terminal::kSettingsRefused);
+  m_session.ChangeMode(m_mode, terminal::BaudRates[m_baudIndex]);
 }
 
 // Stops both threads (the session ends a pending read or write at once)

@@ -152,9 +152,10 @@ uint32_t FakeTerminalPort::Write(const uint8_t* buffer, size_t count,
   std::unique_lock<std::mutex> lock(mutex_);
   ++writesHeld_;
   changed_.notify_all();
-  changed_.wait(lock, [&] { return interrupted_ || !held_; });
+  changed_.wait(lock,
+                [&] { return interrupted_ || writesCancelled_ || !held_; });
   --writesHeld_;
-  if (interrupted_) return platform::kErrorOperationAborted;
+  if (interrupted_ || writesCancelled_) return platform::kErrorOperationAborted;
   written_.insert(written_.end(), buffer, buffer + count);
   *written = count;
   return 0;
@@ -164,6 +165,19 @@ void FakeTerminalPort::Interrupt() {
   std::lock_guard<std::mutex> lock(mutex_);
   interrupted_ = true;
   changed_.notify_all();
+}
+
+void FakeTerminalPort::CancelWrites() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back("CancelWrites");
+  writesCancelled_ = true;
+  changed_.notify_all();
+}
+
+void FakeTerminalPort::AllowWrites() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.push_back("AllowWrites");
+  writesCancelled_ = false;
 }
 
 void FakeTerminalPort::Close() {

@@ -64,6 +64,8 @@ class FakeTerminalPort : public terminal::TerminalPort {
   uint32_t Read(uint8_t* buffer, size_t capacity, size_t* got) override;
   uint32_t Write(const uint8_t* buffer, size_t count, size_t* written) override;
   void Interrupt() override;
+  void CancelWrites() override;
+  void AllowWrites() override;
   void Close() override;
 
  private:
@@ -78,6 +80,7 @@ class FakeTerminalPort : public terminal::TerminalPort {
   uint32_t readFailure_ = 0;
   bool held_ = false;
   bool interrupted_ = false;
+  bool writesCancelled_ = false;
   bool open_ = false;
   int readsWaiting_ = 0;
   int writesHeld_ = 0;

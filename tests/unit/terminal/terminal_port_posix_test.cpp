@@ -135,6 +135,20 @@ class TerminalPortPosixTest : public testing::Test {
     return bytes;
   }
 
+  // The tester stops our output; then a write of chunk starts on a thread
+  // of its own and waits. chunk must outlive the write.
+  std::future<uint32_t> HeldWrite(const Bytes& chunk) {
+    Send({kXoff, 'm'});
+    // Once the marker is read, the XOFF before it has been taken.
+    EXPECT_EQ(ReadBytes(1), Bytes{'m'});
+    auto write = std::async(std::launch::async, [&] {
+      size_t written = 0;
+      return port_->Write(chunk.data(), chunk.size(), &written);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return write;
+  }
+
   int master_ = -1;
   std::string slave_;
   std::unique_ptr<TerminalPort> port_;
@@ -180,15 +194,8 @@ TEST_F(TerminalPortPosixTest, XonXoffReachTheReaderOnlyInScreenCaptureMode) {
 
 TEST_F(TerminalPortPosixTest, XoffHoldsAWriteUntilXon) {
   Open(TerminalMode::SoftwareUpdate);
-  // Once the marker is read, the XOFF before it has been taken.
-  Send({kXoff, 'm'});
-  ASSERT_EQ(ReadBytes(1), Bytes{'m'});
-
   const Bytes chunk(200, 'x');
-  auto write = std::async(std::launch::async, [&] {
-    size_t written = 0;
-    return port_->Write(chunk.data(), chunk.size(), &written);
-  });
+  auto write = HeldWrite(chunk);
   EXPECT_TRUE(Received(100).empty());
   EXPECT_EQ(write.wait_for(std::chrono::milliseconds(0)),
             std::future_status::timeout);
@@ -201,14 +208,9 @@ TEST_F(TerminalPortPosixTest, XoffHoldsAWriteUntilXon) {
 
 TEST_F(TerminalPortPosixTest, InterruptEndsAPendingReadAndAHeldWriteAtOnce) {
   Open(TerminalMode::SoftwareUpdate);
-  Send({kXoff, 'm'});
-  ASSERT_EQ(ReadBytes(1), Bytes{'m'});
-  auto read = std::async(std::launch::async, [&] { return ReadOnce(*port_); });
   const Bytes chunk(200, 'x');
-  auto write = std::async(std::launch::async, [&] {
-    size_t written = 0;
-    return port_->Write(chunk.data(), chunk.size(), &written);
-  });
+  auto write = HeldWrite(chunk);
+  auto read = std::async(std::launch::async, [&] { return ReadOnce(*port_); });
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
   const auto start = Clock::now();
@@ -222,6 +224,33 @@ TEST_F(TerminalPortPosixTest, InterruptEndsAPendingReadAndAHeldWriteAtOnce) {
   // Later reads fail at once too, even with bytes waiting.
   Send({'z'});
   EXPECT_EQ(ReadOnce(*port_).code, platform::kErrorOperationAborted);
+}
+
+TEST_F(TerminalPortPosixTest, CancelWritesEndsAHeldWriteAndLetsReadsGoOn) {
+  Open(TerminalMode::SoftwareUpdate);
+  const Bytes chunk(200, 'x');
+  auto write = HeldWrite(chunk);
+
+  const auto start = Clock::now();
+  port_->CancelWrites();
+  ASSERT_TRUE(Ready(write));
+  EXPECT_LT(Clock::now() - start, kQuick);
+  EXPECT_EQ(write.get(), platform::kErrorOperationAborted);
+  size_t written = 0;
+  EXPECT_EQ(port_->Write(chunk.data(), 1, &written),
+            platform::kErrorOperationAborted)
+      << "a write after the cancel";
+
+  // The reader was never woken, and bytes still come in.
+  Send({'r'});
+  EXPECT_EQ(ReadBytes(1), Bytes{'r'});
+
+  // Allowed again, writes go out once the tester lets go.
+  port_->AllowWrites();
+  Send({kXon});
+  const Bytes after = {'o', 'k'};
+  EXPECT_EQ(port_->Write(after.data(), after.size(), &written), 0u);
+  EXPECT_EQ(ReceivedUpTo(after.size()), after);
 }
 
 TEST_F(TerminalPortPosixTest, PortIsOpenedExclusively) {
