@@ -27,8 +27,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
 import screen_stream  # noqa: E402
 from run_mirandex import Failure, Tester, expect, wait_until  # noqa: E402
 from run_with_sim import Sim  # noqa: E402
+from wine_gui import SERIALCOMM, WineGui, add_arguments  # noqa: E402
 
-SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
 IDC_PORT, IDC_MODE, IDC_BAUD, IDC_ACTION = 1141, 1142, 1140, 1006
 IDC_TEXT, IDC_IMAGE, IDC_INVERT = 1147, 1001, 1143
 IDOK, IDYES, IDNO = 1, 6, 7
@@ -37,40 +37,19 @@ SAVE_TITLE = "Mirandex: Save bitmap..."
 OPEN_TITLE = "Mirandex: Download text file..."
 
 
-class Gui:
+class Gui(WineGui):
+    """Mirandex on the shared wine side, with the ports of its cases: COM
+    ports linked to a tester's end, and tester-sim runs."""
+
     def __init__(self, args, work):
-        self.args = args
-        self.work = work
-        self.env = dict(os.environ)
-        with open(args.display_file) as f:
-            self.env["DISPLAY"] = ":" + f.read().strip()
-        # A virtual desktop of its own on our X server: the prefix's default
-        # desktop may belong to a wine started without a display.
-        self.desktop = "mirandex-%d" % os.getpid()
-        self.env["GUI_DESKTOP"] = self.desktop
-        self.app = None
-        self.links = []
+        super().__init__(args, work, "Mirandex", IDC_PORT)
         self.sims = []
-        self.saved_ports = None
-
-    def wine(self, *command, check=True):
-        done = subprocess.run([self.args.wine_run, *command], env=self.env,
-                              capture_output=True, timeout=60)
-        if check and done.returncode != 0:
-            raise Failure("%s failed: %s" % (" ".join(command),
-                                             done.stderr.decode()[-500:]))
-        return done.stdout.decode("latin-1")
-
-    def drive(self, *args):
-        return self.wine(self.args.driver, *[str(a) for a in args])
-
-    # --- the port list of the registry ---
 
     def set_ports(self, values):
         """The key holds values in this order: a text is a port name
         (REG_SZ), a number a REG_DWORD. One import, one start of wine."""
         if self.saved_ports is None:
-            self.saved_ports = self.read_ports()
+            self.saved_ports = self.query(SERIALCOMM)
         self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
         if not values:
             return
@@ -85,74 +64,18 @@ class Gui:
             f.write("\n".join(lines) + "\n")
         self.wine("reg", "import", self.windows_path("ports.reg"))
 
-    def read_ports(self):
-        out = self.wine("reg", "query", SERIALCOMM, check=False)
-        ports = []
-        for line in out.splitlines():
-            parts = line.split("    ")
-            parts = [p for p in parts if p]
-            if len(parts) == 3 and parts[1] == "REG_SZ":
-                ports.append((parts[0], parts[2]))
-        return ports
-
-    def restore_ports(self):
-        if self.saved_ports is None:
-            return
-        self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
-        for name, data in self.saved_ports:
-            self.wine("reg", "add", SERIALCOMM, "/v", name, "/t", "REG_SZ",
-                      "/d", data, "/f", check=False)
-
-    def com_port(self, tester):
-        """A COM port of the prefix linked to the tester's end."""
-        dosdevices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
-        for number in range(self.args.com, self.args.com + 5):
-            link = os.path.join(dosdevices, "com%d" % number)
-            try:
-                os.symlink(tester.path, link)
-            except FileExistsError:
-                continue
-            self.links.append(link)
-            return "COM%d" % number
-        raise Failure("no free COM port")
-
-    # --- the program ---
-
-    def start(self):
-        self.app = subprocess.Popen([self.args.wine_run, "explorer",
-                                     "/desktop=%s,1024x768" % self.desktop,
-                                     self.args.exe],
-                                    env=self.env, cwd=self.work,
-                                    stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-        wait_until(lambda: self.drive("visible", IDC_PORT).strip() == "1",
-                   "the terminal window showed")
-
-    def stop(self):
-        if self.app is None:
-            return
-        if self.app.poll() is None:
-            self.drive("close")
-            try:
-                self.app.wait(15)
-            except subprocess.TimeoutExpired:
-                self.app.kill()
-                self.app.wait()
-                raise Failure("Mirandex did not end when its window closed")
-        self.app = None
+    def port_names(self):
+        """The port names of the key, in the order the registry gives them."""
+        return [data for kind, data in self.query(SERIALCOMM).values()
+                if kind == "REG_SZ"]
 
     def close(self):
-        if self.app is not None and self.app.poll() is None:
-            self.app.kill()
-            self.app.wait()
+        super().close()
         for sim in self.sims:
             if sim.process.poll() is None:
                 sim.process.kill()
                 sim.process.wait()
             sim.log.close()
-        for link in self.links:
-            os.unlink(link)
-        self.restore_ports()
 
     def read(self, name):
         """The bytes of a file of the work folder; none while it is absent."""
@@ -162,20 +85,11 @@ class Gui:
         except FileNotFoundError:
             return b""
 
-    def windows_path(self, name):
-        return "Z:" + os.path.join(self.work, name).replace("/", "\\")
-
-    def lines(self, combo):
-        return self.drive("list", combo).splitlines()
-
-    def visible(self, control):
-        return self.drive("visible", control).strip() == "1"
-
     def pane(self):
-        return self.drive("text", IDC_TEXT)
+        return self.text(IDC_TEXT)
 
     def open_port(self, tester, names_before=()):
-        port = self.com_port(tester)
+        port = self.com_port(tester.path)
         self.set_ports(list(names_before) + [port])
         self.start()
         index = self.lines(IDC_PORT).index(port)
@@ -336,7 +250,7 @@ def case_port_limits(gui):
     # registry gives them, the number skipped.
     names = ["COM%d" % n for n in range(299, 259, -1)]
     gui.set_ports(names[:3] + [7] + names[3:])
-    given = [data for _, data in gui.read_ports()]
+    given = gui.port_names()
     expect(sorted(given) == sorted(names), "the key holds %r" % given)
     gui.start()
     listed = gui.lines(IDC_PORT)
@@ -347,9 +261,10 @@ def case_port_limits(gui):
     missing = next(name for name in listed[1:] if not os.path.lexists(
         os.path.join(dosdevices, name.lower())))
     gui.drive("select", IDC_PORT, listed.index(missing))
-    expect(gui.drive("box").strip() == "Can't open \\\\.\\" + missing,
-           "the box for " + missing)
-    gui.drive("answer", IDOK)
+    box = gui.box()
+    expect(box == ("Can't open \\\\.\\" + missing, False, ["OK"]),
+           "the box for %s: %r" % (missing, box))
+    gui.answer(IDOK)
     wait_until(lambda: gui.drive("text", IDC_PORT) == "<none>",
                "the list is back on <none>")
     gui.stop()
@@ -362,6 +277,7 @@ def case_port_limits(gui):
 
 
 OPEN_FAILED = "Could not open specified file for reading!"
+ABORT = "Abort current download?"
 
 
 def choose_download(gui, name):
@@ -378,8 +294,9 @@ def case_download(gui):
     sim = start_sim(gui, "--download-sink", "got.bin", "--sink-quiet", "300")
     gui.open_port(SimLine(sim))
     choose_download(gui, "missing.txt")
-    expect(gui.drive("box").strip() == OPEN_FAILED, "missing file")
-    gui.drive("answer", IDOK)
+    box = gui.box()
+    expect(box == (OPEN_FAILED, False, ["OK"]), "missing file: %r" % (box,))
+    gui.answer(IDOK)
     choose_download(gui, "data.txt")
     wait_until(lambda: len(gui.read("got.bin")) >= len(data),
                "600 bytes arrived")
@@ -406,16 +323,16 @@ def case_download_abort(gui):
                "the tester's progress in the pane")
     # No: the download goes on and no file dialog opens.
     gui.drive("click", IDC_ACTION)
-    expect(gui.drive("box").strip() == "Abort current download?",
-           "the abort question")
-    gui.drive("answer", IDNO)
+    box = gui.box()
+    expect(box == (ABORT, True, ["&Yes", "&No"]), "the abort question: %r" %
+           (box,))
+    gui.answer(IDNO)
     expect(gui.drive("absent", OPEN_TITLE, 500).strip() == "1",
            "a file dialog opened after No")
     # Yes: the held download is given up and the file dialog opens.
     gui.drive("click", IDC_ACTION)
-    expect(gui.drive("box").strip() == "Abort current download?",
-           "the abort question after No")
-    gui.drive("answer", IDYES)
+    expect(gui.box()[0] == ABORT, "the abort question after No")
+    gui.answer(IDYES)
     gui.drive("cancel", OPEN_TITLE)
     # None runs now: the button goes straight to the file dialog.
     gui.drive("click", IDC_ACTION)
@@ -424,9 +341,8 @@ def case_download_abort(gui):
     # port is free for the next program.
     choose_download(gui, "data.txt")
     gui.drive("click", IDC_ACTION)
-    expect(gui.drive("box").strip() == "Abort current download?",
-           "no download ran")
-    gui.drive("answer", IDNO)
+    expect(gui.box()[0] == ABORT, "no download ran")
+    gui.answer(IDNO)
     gui.stop()
     expect(len(gui.read("got.bin")) < len(data), "the whole file went out")
     expect(gui.args.cli, "the case needs --cli")
@@ -458,11 +374,7 @@ CASES = {name[len("case_"):]: function
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--wine-run", required=True)
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--driver", required=True)
-    parser.add_argument("--display-file", required=True)
-    parser.add_argument("--com", type=int, required=True)
+    add_arguments(parser)
     parser.add_argument("--sim")
     parser.add_argument("--cli")
     args = parser.parse_args()
