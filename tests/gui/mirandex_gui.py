@@ -308,10 +308,17 @@ def case_download(gui):
     expect(sim.stop() == 0, "tester-sim failed:\n" + sim.text())
 
 
+def expect_downloading(gui):
+    """A download runs: the button asks whether to abort it (No)."""
+    gui.drive("click", IDC_ACTION)
+    expect(gui.box()[0] == ABORT, "no download runs")
+    gui.answer(IDNO)
+
+
 def case_download_abort(gui):
     """The sink takes a byte a second, so its XOFF holds the download: the
-    abort question with No and with Yes, then the window closed while a
-    download is held."""
+    abort question with No and with Yes, a change of mode, and the window
+    closed while a download is held."""
     data = random.Random(7).randbytes(256 * 1024)
     with open(os.path.join(gui.work, "data.txt"), "wb") as f:
         f.write(data)
@@ -337,12 +344,17 @@ def case_download_abort(gui):
     # None runs now: the button goes straight to the file dialog.
     gui.drive("click", IDC_ACTION)
     gui.drive("cancel", OPEN_TITLE)
+    # A change of mode stops a held download as well.
+    choose_download(gui, "data.txt")
+    expect_downloading(gui)
+    gui.drive("select", IDC_MODE, 1)
+    gui.drive("select", IDC_MODE, 0)
+    gui.drive("click", IDC_ACTION)
+    gui.drive("cancel", OPEN_TITLE)
     # Closed while the tester holds a download: the program ends and the
     # port is free for the next program.
     choose_download(gui, "data.txt")
-    gui.drive("click", IDC_ACTION)
-    expect(gui.box()[0] == ABORT, "no download ran")
-    gui.answer(IDNO)
+    expect_downloading(gui)
     gui.stop()
     expect(len(gui.read("got.bin")) < len(data), "the whole file went out")
     expect(gui.args.cli, "the case needs --cli")
