@@ -83,15 +83,23 @@ FaultInjector::Draws FaultInjector::Draw() {
   return d;
 }
 
+// The draws for one answer or picture; none when it is lost on the line
+// (note then says so).
+std::optional<FaultInjector::Draws> FaultInjector::DrawUnlessDropped(
+    std::string& note) {
+  const Draws d = Draw();
+  note.clear();
+  if (!Chance(d.drop, options_.rates.drop)) return d;
+  note = "drop";
+  return std::nullopt;
+}
+
 std::vector<Emission> FaultInjector::Shape(const krp::ResponseFrame& answer,
                                            std::string& note) {
   const FaultRates& rates = options_.rates;
-  const Draws d = Draw();
-  note.clear();
-  if (Chance(d.drop, rates.drop)) {
-    note = "drop";
-    return {};
-  }
+  const std::optional<Draws> drawn = DrawUnlessDropped(note);
+  if (!drawn) return {};
+  const Draws& d = *drawn;
   const std::string frame = krp::EncodeResponseFrame(answer);
   std::string characters = frame;
   if (Chance(d.corrupt, rates.corrupt)) {
@@ -125,12 +133,9 @@ std::vector<Emission> FaultInjector::Shape(const krp::ResponseFrame& answer,
 std::string FaultInjector::ShapePicture(const std::string& stream,
                                         std::string& note) {
   const FaultRates& rates = options_.rates;
-  const Draws d = Draw();
-  note.clear();
-  if (Chance(d.drop, rates.drop)) {
-    note = "drop";
-    return {};
-  }
+  const std::optional<Draws> drawn = DrawUnlessDropped(note);
+  if (!drawn) return {};
+  const Draws& d = *drawn;
   std::string characters = stream;
   if (Chance(d.stray, rates.stray)) {
     std::string noise = d.noise;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ class FaultInjector {
     std::string noise;
   };
   Draws Draw();
+  std::optional<Draws> DrawUnlessDropped(std::string& note);
   static std::string Corrupt(std::string characters, uint32_t where,
                              uint32_t digit);
 
