@@ -22,7 +22,8 @@
 //     focus            the control id that has the focus in the window's
 //                      thread (0 when none)
 //     menu ID          the menu command ID
-//     syscommand CMD   a system-menu command of the window
+//     syscommand CMD [KEY]  a system-menu command of the window (SC_KEYMENU
+//                      with KEY: the menu bar item of that mnemonic)
 //     close            closes the window
 //   gui_driver box              waits for a message box; prints its text
 //   gui_driver boxinfo          the box's icon (1 shown, 0 none) and buttons:
@@ -182,7 +183,8 @@ int RunOn(HWND window, int argc, char** argv) {
     const WPARAM which = command == "close"
                              ? SC_CLOSE
                              : std::strtoul(argc > 1 ? argv[1] : "", nullptr, 0);
-    PostMessageA(window, WM_SYSCOMMAND, which, 0);
+    const LPARAM key = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 0;
+    PostMessageA(window, WM_SYSCOMMAND, which, key);
     return 0;
   }
   return gui::Fail("unknown command");

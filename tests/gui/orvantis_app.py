@@ -16,6 +16,7 @@ IDC_PASSWORD = 1003
 IDOK, IDCANCEL, IDYES, IDNO = 1, 2, 6, 7
 ID_SELECT_ALL, ID_SELECT_NONE = 3, 4
 ID_APP_ABOUT, ID_APP_EXIT = 57664, 57665
+SC_KEYMENU = 0xF100
 CHECK_BOX_BASE = 12000
 WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
 WS_SYSMENU, WS_VSCROLL, WS_TABSTOP = 0x80000, 0x200000, 0x10000
@@ -140,6 +141,10 @@ class Orvantis(WineGui):
         wait_until(lambda: os.path.exists(path), "%s was saved" % name)
         with open(path, "rb") as f:
             return f.read()
+
+    def alt_key(self, letter):
+        """Alt and a letter: the menu bar's item of that mnemonic."""
+        self.drive("syscommand", SC_KEYMENU, ord(letter))
 
     def exit(self):
         self.drive("menu", ID_APP_EXIT)

@@ -23,7 +23,7 @@ from orvantis_app import (
     ABOUT_TITLE, BARE_BOARD_ON, CBS_DROPDOWNLIST, CBS_SORT,
     CHECK_BOX_BASE, CLOCK_SET, ES_AUTOHSCROLL, ES_MULTILINE, ES_PASSWORD,
     ES_READONLY, IDCANCEL, IDC_PASSWORD, IDC_PORT, IDC_SUMMARY, IDOK,
-    IDYES, ID_APP_ABOUT, ID_CLOCK, ID_LOAD, ID_SELECT_ALL, ID_SELECT_NONE,
+    IDYES, ID_CLOCK, ID_LOAD, ID_SELECT_ALL, ID_SELECT_NONE,
     ID_SEND, LOADED, LOADING, NONE_CHECKED, Orvantis, PASSWORD_TITLE,
     SAVE_TITLE, SELECT_TITLE, SENDING, SENT, SESSION_REFUSED, SETTINGS,
     Sim, UNSAVED, WARNING, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
@@ -178,7 +178,7 @@ def case_start_up(gui):
     gui.expect_style(None, IDC_PORT, CBS_DROPDOWNLIST, CBS_SORT)
     gui.expect_style(None, IDC_SUMMARY, ES_MULTILINE | ES_READONLY |
                      ES_AUTOHSCROLL | WS_VSCROLL)
-    gui.drive("menu", ID_APP_ABOUT)
+    gui.alt_key("a")  # "&About..." of the menu bar
     gui.expect_style(ABOUT_TITLE, None, WS_SYSMENU)
     about = gui.children(ABOUT_TITLE)
     expect(("-1", "Static", "Orvantis Version 1.1") in about and
@@ -200,7 +200,8 @@ def case_start_up(gui):
     gui.stop()
     gui.start()
     expect(gui.text(IDC_PORT) == "COM10", "the chosen port not selected")
-    gui.stop()
+    gui.alt_key("x")  # "E&xit" of the menu bar
+    expect(gui.ended(), "Alt+X did not end the program")
 
     # A file on the command line that can't be read ends the start-up
     # after the message.
