@@ -7,6 +7,7 @@ import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 import cfg_records
@@ -128,17 +129,21 @@ def plan(rates, per_kind, seed, kinds=KINDS):
 
 
 def run_all(ctx, planned, root, parallel, verbose):
+    printing = threading.Lock()
+
+    def say(line):
+        with printing:
+            print(line, file=sys.stderr, flush=True)
+
     def one(job):
         work = tempfile.mkdtemp(prefix="job-", dir=root)
         jobs.run_job(ctx, job, work)
         if job.result in BAD:
-            print("FAULT %s: %s: %s (in %s)" % (job.name(), job.result,
-                                                job.detail, work),
-                  file=sys.stderr, flush=True)
+            say("FAULT %s: %s: %s (in %s)" % (job.name(), job.result,
+                                              job.detail, work))
         else:
             if verbose:
-                print("%s: %s %s" % (job.name(), job.result, job.detail),
-                      file=sys.stderr, flush=True)
+                say("%s: %s %s" % (job.name(), job.result, job.detail))
             shutil.rmtree(work, ignore_errors=True)
         return job
 
