@@ -5,6 +5,7 @@ import argparse
 import concurrent.futures
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import threading
@@ -193,6 +194,9 @@ def main(argv=None):
         QUICK_RATES if args.quick else DEFAULT_RATES)).split(",")]
     per_kind = args.per_kind or (8 if args.quick else 24)
 
+    # A stop by SIGTERM ends as Ctrl-C does: the simulators still running
+    # are stopped on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     ctx = Context(args.build, args.quick)
     root = tempfile.mkdtemp(prefix="faults-")
     start = time.monotonic()

@@ -1,5 +1,6 @@
 """tester-sim and the command-line tools as the campaign runs them: every
 wait bounded, every process stopped by its own id."""
+import atexit
 import os
 import signal
 import subprocess
@@ -7,6 +8,16 @@ import threading
 import time
 
 START_S = 10  # for the simulator to make its link
+
+# Simulators still running: a campaign stopped half-way (Ctrl-C) must not
+# leave them serving forever.
+_running = set()
+
+
+@atexit.register
+def _kill_running():
+    for sim in list(_running):
+        sim.kill()
 
 
 class SimFailed(Exception):
@@ -27,6 +38,7 @@ class Sim:
                 list(prefix) + [os.path.abspath(program), "--link",
                                 self.link, "--trace", self.trace] + args,
                 cwd=work, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        _running.add(self)
         deadline = time.monotonic() + START_S
         while not os.path.islink(self.link):
             if self.process.poll() is not None:
@@ -49,11 +61,13 @@ class Sim:
         if self.process.poll() is None:
             self.process.kill()
         self.process.wait()
+        _running.discard(self)
 
     def stop(self):
         """SIGTERM, as a user stops it; it must end with 0 (and then writes
         its --state-out)."""
         if self.process.poll() is not None:
+            _running.discard(self)
             return
         self.process.send_signal(signal.SIGTERM)
         try:
@@ -61,6 +75,7 @@ class Sim:
         except subprocess.TimeoutExpired:
             self.kill()
             raise SimFailed("tester-sim did not stop on SIGTERM")
+        _running.discard(self)
         if status != 0:
             raise SimFailed("tester-sim ended with %d: %s" % (status,
                                                               self.log()))
