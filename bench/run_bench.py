@@ -164,7 +164,10 @@ def print_table(rows):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="bench")
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--build", required=True, metavar="DIR",
+                        help="a build tree with the native tools and "
+                        "core-bench (without it, scripts/bench builds "
+                        "build/native)")
     parser.add_argument("--download-kib", type=int, default=1024,
                         help="the download against the wire (default 1024)")
     parser.add_argument("--held-kib", type=int, default=256,

@@ -172,7 +172,9 @@ def table(done, rates):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(prog="faults")
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--build", required=True, metavar="DIR",
+                        help="a build tree with the native tools (without "
+                        "it, scripts/faults builds build/native)")
     parser.add_argument("--jobs", type=int, default=4,
                         help="jobs at once (default 4)")
     parser.add_argument("--rates",
@@ -181,14 +183,16 @@ def main(argv=None):
     parser.add_argument("--per-kind", type=int,
                         help="jobs of each kind at each rate (default 24; "
                         "8 with --quick)")
-    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--seed", type=int, default=1,
+                        help="first seed of the line's faults (default 1)")
     parser.add_argument("--kinds", default=",".join(KINDS),
                         help="the jobs to run (default %s)" % ",".join(KINDS))
     parser.add_argument("--quick", action="store_true",
                         help="a short run for CI")
     parser.add_argument("--keep", action="store_true",
                         help="keep the folders of every job")
-    parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--verbose", action="store_true",
+                        help="a line for every job as it ends")
     args = parser.parse_args(argv)
     rates = [float(r) for r in (args.rates or (
         QUICK_RATES if args.quick else DEFAULT_RATES)).split(",")]
