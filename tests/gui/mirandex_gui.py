@@ -88,10 +88,13 @@ class Gui(WineGui):
     def pane(self):
         return self.text(IDC_TEXT)
 
-    def open_port(self, tester, names_before=()):
+    def open_port(self, tester, names_before=(), baud_index=None):
+        """Opens the tester's port, choosing the rate first if given."""
         port = self.com_port(tester.path)
         self.set_ports(list(names_before) + [port])
         self.start()
+        if baud_index is not None:
+            self.drive("select", IDC_BAUD, baud_index)
         index = self.lines(IDC_PORT).index(port)
         self.drive("select", IDC_PORT, index)
         return port
@@ -111,13 +114,14 @@ def start_sim(gui, *args):
     return sim
 
 
-def line_set_up(tester, capture):
-    """Until the terminal has set the tester's line up for its mode."""
+def line_set_up(tester, capture, rate=termios.B57600):
+    """Until the terminal has set the tester's line up for its mode: always
+    57600 baud when capturing, else the listed rate (a termios speed)."""
     def set_up():
         attrs = termios.tcgetattr(tester.master)
-        rate = attrs[5]
         ixon = bool(attrs[0] & termios.IXON)
-        return rate == termios.B57600 and ixon == (not capture)
+        return (attrs[5] == (termios.B57600 if capture else rate) and
+                ixon == (not capture))
     wait_until(set_up, "the port was set up for the mode")
 
 
@@ -155,8 +159,9 @@ MODES = [  # selection, shown controls, hidden controls, button caption
 def case_mode_switch(gui):
     tester = Tester()
     try:
-        gui.open_port(tester)
-        line_set_up(tester, capture=False)
+        # 19200 baud chosen with no port open is the rate the port opens at.
+        gui.open_port(tester, baud_index=1)
+        line_set_up(tester, capture=False, rate=termios.B19200)
         tester.send(b"kept")
         wait_until(lambda: gui.pane() == "kept",
                    "the text arrived (pane %r)" % gui.pane())
@@ -165,7 +170,7 @@ def case_mode_switch(gui):
         expect(gui.lines(IDC_INVERT) == ["Normal", "Inverted"], "invert list")
         for selection, shown, hidden, caption in MODES:
             gui.drive("select", IDC_MODE, selection)
-            line_set_up(tester, capture=selection == 1)
+            line_set_up(tester, capture=selection == 1, rate=termios.B19200)
             for control in shown:
                 expect(gui.visible(control), "%d hidden" % control)
             for control in hidden:
@@ -173,6 +178,9 @@ def case_mode_switch(gui):
             expect(gui.drive("text", IDC_ACTION) == caption,
                    "caption " + caption)
         expect(gui.pane() == "kept", "the pane lost its text")
+        # A rate chosen on the open port is set on it at once.
+        gui.drive("select", IDC_BAUD, 0)
+        line_set_up(tester, capture=False, rate=termios.B9600)
         gui.stop()
     finally:
         tester.close()
