@@ -162,6 +162,22 @@ class TerminalThreadsTest : public testing::Test {
     tester_->Start(drain);
   }
 
+  // True once sent has stopped growing for a while: the download's write
+  // waits for the tester (bounded).
+  static bool Held(const std::atomic<uint64_t>& sent) {
+    const auto end = Clock::now() + kPatience;
+    uint64_t last = sent.load();
+    int still = 0;
+    while (Clock::now() < end) {
+      Pause(10);
+      const uint64_t now = sent.load();
+      still = now == last ? still + 1 : 0;
+      last = now;
+      if (still == 10) return true;
+    }
+    return false;
+  }
+
   // Lets the line run a moment.
   static void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -246,9 +262,13 @@ TEST_F(TerminalThreadsTest, CloseEndsADownloadHeldByXoffWhileTextArrives) {
     // comes.
     const uint8_t xoff = kXoff;
     ASSERT_EQ(write(master_, &xoff, 1), 1);
-    ASSERT_TRUE(session_->StartDownload(std::make_unique<MemorySource>(1 << 20)));
+    std::atomic<uint64_t> sent{0};
+    ASSERT_TRUE(session_->StartDownload(
+        std::make_unique<MemorySource>(1 << 20),
+        [&sent](uint64_t bytes) { sent.store(bytes); }));
     StartTester(/*drain=*/false);
-    Pause(20 + round * 10);
+    ASSERT_TRUE(Held(sent)) << "the download was never held";
+    Pause(round * 10);
     ASSERT_TRUE(session_->downloading()) << "the held download ended by itself";
 
     const auto start = Clock::now();
