@@ -12,7 +12,8 @@ namespace {
 // A control that should be there; nullptr (after a message) when not.
 HWND Need(HWND window, int id) {
   HWND control = Control(window, id);
-  if (control == nullptr) std::fprintf(stderr, "gui_driver: no control %d\n", id);
+  if (control == nullptr)
+    std::fprintf(stderr, "gui_driver: no control %d\n", id);
   return control;
 }
 
@@ -21,8 +22,8 @@ bool IsCheckBox(HWND control) {
   GetClassNameA(control, kind, sizeof kind);
   if (_stricmp(kind, "Button") != 0) return false;
   const LONG type = GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK;
-  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ||
-         type == BS_3STATE || type == BS_AUTO3STATE;
+  return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+         type == BS_AUTO3STATE;
 }
 
 BOOL CALLBACK PrintIfCheckBox(HWND control, LPARAM) {
@@ -132,13 +133,15 @@ int SetCheck(HWND window, int id, int state) {
   HWND box = Need(window, id);
   if (box == nullptr) return 1;
   auto shows = [&] {
-    return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) == (state != 0);
+    return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) ==
+           (state != 0);
   };
   if (shows()) return 0;
   PostMessageA(box, BM_CLICK, 0, 0);
   const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
   while (!shows()) {
-    if (GetTickCount64() > deadline) return Fail("the check box did not change");
+    if (GetTickCount64() > deadline)
+      return Fail("the check box did not change");
     Sleep(kPollMs);
   }
   return 0;

@@ -39,13 +39,13 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "gui_controls.h"
+#include "gui_facts.h"
 #include "gui_windows.h"
 
 namespace {
@@ -74,16 +74,6 @@ int PrintBoxLook(HWND box) {
   std::string buttons;
   EnumChildWindows(box, AddButton, reinterpret_cast<LPARAM>(&buttons));
   std::printf("icon=%d buttons=%s\n", shown ? 1 : 0, buttons.c_str());
-  return 0;
-}
-
-int PrintFocus(HWND window) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-    return gui::Fail("no thread information");
-  std::printf("%d\n", info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus)
-                                                 : 0);
   return 0;
 }
 
@@ -127,65 +117,78 @@ int RunGlobal(const std::string& command, int argc, char** argv, bool& done) {
   if (command == "wait")
     return gui::WaitForDialog(arg) != nullptr ? 0 : gui::Fail("no such window");
   if (command == "absent" && argc > 2) {
-    std::printf("%d\n",
-                gui::WaitForDialog(arg, std::atoi(argv[2])) == nullptr);
+    std::printf("%d\n", gui::WaitForDialog(arg, std::atoi(argv[2])) == nullptr);
     return 0;
   }
   done = false;
   return 0;
 }
 
-// Commands on one window: argv[0] is the command.
+// Commands on one window: argv[0] is the command, args the least number
+// of arguments after it.
+struct WindowCommand {
+  const char* name;
+  int args;
+  int (*run)(HWND window, char** argv);
+};
+
+int Number(const char* text) {
+  return static_cast<int>(std::strtol(text, nullptr, 0));
+}
+
+int PostCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PostMessageA(window, message, wParam, lParam);
+  return 0;
+}
+
+const WindowCommand kWindowCommands[] = {
+    {"list", 1,
+     [](HWND w, char** a) { return gui::PrintList(w, Number(a[1])); }},
+    {"text", 1,
+     [](HWND w, char** a) { return gui::PrintText(w, Number(a[1])); }},
+    {"visible", 1,
+     [](HWND w, char** a) { return gui::PrintVisible(w, Number(a[1])); }},
+    {"select", 2,
+     [](HWND w, char** a) {
+       return gui::Select(w, Number(a[1]), Number(a[2]));
+     }},
+    {"click", 1, [](HWND w, char** a) { return gui::Click(w, Number(a[1])); }},
+    {"type", 2,
+     [](HWND w, char** a) { return gui::Type(w, Number(a[1]), a[2]); }},
+    {"checked", 1,
+     [](HWND w, char** a) { return gui::PrintChecked(w, Number(a[1])); }},
+    {"check", 2,
+     [](HWND w, char** a) {
+       return gui::SetCheck(w, Number(a[1]), Number(a[2]));
+     }},
+    {"checkboxes", 0, [](HWND w, char**) { return gui::PrintCheckBoxes(w); }},
+    {"children", 0, [](HWND w, char**) { return gui::PrintChildren(w); }},
+    {"title", 0, [](HWND w, char**) { return gui::PrintTitle(w); }},
+    {"handle", 0, [](HWND w, char**) { return gui::PrintHandle(w); }},
+    {"rect", 0, [](HWND w, char**) { return gui::PrintRect(w); }},
+    {"style", 0,
+     [](HWND w, char** a) {
+       return gui::PrintStyle(w, a[1] ? Number(a[1]) : 0);
+     }},
+    {"focus", 0, [](HWND w, char**) { return gui::PrintFocus(w); }},
+    {"menu", 1,
+     [](HWND w, char** a) {
+       return PostCommand(w, WM_COMMAND, MAKEWPARAM(Number(a[1]), 0), 0);
+     }},
+    {"syscommand", 1,
+     [](HWND w, char** a) {
+       return PostCommand(w, WM_SYSCOMMAND, Number(a[1]),
+                          a[2] ? Number(a[2]) : 0);
+     }},
+    {"close", 0,
+     [](HWND w, char**) { return PostCommand(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
 int RunOn(HWND window, int argc, char** argv) {
-  const std::string command = argv[0];
-  const int id = argc > 1 ? std::atoi(argv[1]) : 0;
-  if (command == "list") return gui::PrintList(window, id);
-  if (command == "text") return gui::PrintText(window, id);
-  if (command == "visible") return gui::PrintVisible(window, id);
-  if (command == "select" && argc > 2)
-    return gui::Select(window, id, std::atoi(argv[2]));
-  if (command == "click") return gui::Click(window, id);
-  if (command == "type" && argc > 2) return gui::Type(window, id, argv[2]);
-  if (command == "checked") return gui::PrintChecked(window, id);
-  if (command == "check" && argc > 2)
-    return gui::SetCheck(window, id, std::atoi(argv[2]));
-  if (command == "checkboxes") return gui::PrintCheckBoxes(window);
-  if (command == "children") return gui::PrintChildren(window);
-  if (command == "title") {
-    std::printf("%s\n", gui::Text(window).c_str());
-    return 0;
-  }
-  if (command == "handle") {
-    std::printf("%llu\n", static_cast<unsigned long long>(
-                               reinterpret_cast<uintptr_t>(window)));
-    return 0;
-  }
-  if (command == "rect") {
-    RECT place = {};
-    GetWindowRect(window, &place);
-    std::printf("%ldx%ld+%ld+%ld\n", place.right - place.left,
-                place.bottom - place.top, place.left, place.top);
-    return 0;
-  }
-  if (command == "style") {
-    HWND which = argc > 1 ? gui::Control(window, id) : window;
-    if (which == nullptr) return gui::Fail("no such control");
-    std::printf("%08lx\n",
-                static_cast<unsigned long>(GetWindowLongA(which, GWL_STYLE)));
-    return 0;
-  }
-  if (command == "focus") return PrintFocus(window);
-  if (command == "menu") {
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    return 0;
-  }
-  if (command == "syscommand" || command == "close") {
-    const WPARAM which = command == "close"
-                             ? SC_CLOSE
-                             : std::strtoul(argc > 1 ? argv[1] : "", nullptr, 0);
-    const LPARAM key = argc > 2 ? std::strtol(argv[2], nullptr, 0) : 0;
-    PostMessageA(window, WM_SYSCOMMAND, which, key);
-    return 0;
+  for (const WindowCommand& command : kWindowCommands) {
+    if (std::strcmp(argv[0], command.name) != 0) continue;
+    if (argc - 1 < command.args) return gui::Fail("too few arguments");
+    return command.run(window, argv);
   }
   return gui::Fail("unknown command");
 }

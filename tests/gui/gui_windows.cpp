@@ -80,8 +80,8 @@ std::string Text(HWND window) {
   std::vector<wchar_t> wide(static_cast<size_t>(length) + 1);
   SendMessageW(window, WM_GETTEXT, wide.size(),
                reinterpret_cast<LPARAM>(wide.data()));
-  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr,
-                                        0, nullptr, nullptr);
+  const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0,
+                                        nullptr, nullptr);
   std::string text(static_cast<size_t>(bytes), '\0');
   WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, text.data(), bytes, nullptr,
                       nullptr);
