@@ -337,10 +337,10 @@ class Line:
                 except OSError:
                     return
 
-    def set_up_for_download(self):
-        """The terminal has set the line's rate and output flow control."""
-        attrs = termios.tcgetattr(self.master)
-        return attrs[5] != termios.B1200 and bool(attrs[0] & termios.IXON)
+    def set_up(self):
+        """The terminal has set the line up for its mode (the rate, and in
+        the same call the output flow control)."""
+        return termios.tcgetattr(self.master)[5] != termios.B1200
 
     def close(self):
         self.stop = True
@@ -354,27 +354,18 @@ def endless_ff(line):
     return b"\xff" * 256
 
 
-def for_a_while(data, seconds):
-    """Feeds data until seconds have passed, then hangs up."""
-    end = time.monotonic() + seconds
+def hang_up_after_set_up(first, data, seconds):
+    """Once the terminal has set the line up, sends first, then data for
+    seconds, then hangs up: the line vanishes while the job runs."""
+    state = {"since": None}
 
     def feed(line):
-        return data if time.monotonic() < end else None
-    return feed
-
-
-def xoff_then_hang_up(seconds):
-    """Once the terminal has set the line up for a download (output flow
-    control on), holds its output with XOFF; hangs up seconds later."""
-    state = {"xoff_at": None}
-
-    def feed(line):
-        if state["xoff_at"] is None:
-            if not line.set_up_for_download():
+        if state["since"] is None:
+            if not line.set_up():
                 return b""
-            state["xoff_at"] = time.monotonic()
-            return b"\x13"
-        return b"" if time.monotonic() < state["xoff_at"] + seconds else None
+            state["since"] = time.monotonic()
+            return first
+        return data if time.monotonic() < state["since"] + seconds else None
     return feed
 
 
@@ -426,8 +417,8 @@ def mirandex_rows():
         ("capture_endless_ff", capture(lambda r: Line(r, endless_ff).path), 1,
          [no_image]),
         ("capture_port_vanishes",
-         capture(lambda r: Line(r, for_a_while(b"\xff" * 6 + b"\x00" * 64,
-                                               0.5)).path), 1,
+         capture(lambda r: Line(r, hang_up_after_set_up(
+             b"\xff" * 6 + b"\x00" * 64, b"", 0.5)).path), 1,
          ["reading ", " failed: "]),
         ("decode_endless_ff",
          lambda r, p: [p.mirandex, "decode", r.put("ff.bin", b"\xff" * 65536),
@@ -447,7 +438,8 @@ def mirandex_rows():
          ["download stopped: ", "4294967296"]),
         ("download_port_vanishes",
          download(lambda r: sparse(r, 256 << 20),
-                  port=lambda r: Line(r, xoff_then_hang_up(1.0)).path), 1,
+                  port=lambda r: Line(r, hang_up_after_set_up(
+                      b"\x13", b"", 1.0)).path), 1,
          ["writing to ", " failed"]),
         ("download_port_name_too_long",
          download(lambda r: r.path("good.cfg"), port=lambda r: "/dev/" + "x" * 5000),
