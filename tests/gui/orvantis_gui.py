@@ -409,8 +409,9 @@ def case_send(gui):
 
         # Writes the tester refuses are counted: 1 item, then 4 items.
         # Cancel in the REMOTE MODE prompt keeps the new choice.
-        for unknown, failed in (("30", 1), ("30,31", 4)):
-            sim = tester(gui, "--unknown", unknown)
+        # The second tester answers the store with Interim ACKs first.
+        for unknown, failed, interim in (("30", 1, "0"), ("30,31", 4, "2")):
+            sim = tester(gui, "--unknown", unknown, "--interim-acks", interim)
             sims = [sim]
             send(gui, {21, 30, 31}, document, {21, 31} if failed == 1
                  else {21, 30, 31})
