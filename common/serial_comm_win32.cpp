@@ -13,10 +13,18 @@ constexpr DWORD kDataCapacity = 16;  // bytes: a 15-character port name
 
 std::vector<std::string> ReadSerialCommNames(size_t nameCapacity,
                                              size_t maxNames) {
+  return ReadPortNameValues(HKEY_LOCAL_MACHINE,
+                            "HARDWARE\\DEVICEMAP\\SERIALCOMM", nameCapacity,
+                            maxNames);
+}
+
+std::vector<std::string> ReadPortNameValues(void* root, const char* subKey,
+                                            size_t nameCapacity,
+                                            size_t maxNames) {
   std::vector<std::string> names;
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0,
-                    KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(static_cast<HKEY>(root), subKey, 0, KEY_QUERY_VALUE,
+                    &key) != ERROR_SUCCESS)
     return names;
   std::vector<char> valueName(nameCapacity);
   for (DWORD index = 0; names.size() < maxNames; ++index) {
