@@ -288,4 +288,38 @@ TEST_F(TerminalThreadsTest, CloseEndsADownloadHeldByXoffWhileTextArrives) {
   }
 }
 
+TEST_F(TerminalThreadsTest, ModeChangeGivesUpAHeldDownloadAndReceivingGoesOn) {
+  // A short grace, so that each held chunk is given up quickly.
+  session_ = std::make_unique<terminal::TerminalSession>(
+      terminal::CreateTerminalPort(), std::chrono::milliseconds(50));
+  StartTester(/*drain=*/false);
+  for (int round = 0; round < 5; ++round) {
+    Open(TerminalMode::SoftwareUpdate);
+    const uint8_t xoff = kXoff;
+    ASSERT_EQ(write(master_, &xoff, 1), 1);
+    std::atomic<uint64_t> sent{0};
+    ASSERT_TRUE(session_->StartDownload(
+        std::make_unique<MemorySource>(1 << 20),
+        [&sent](uint64_t bytes) { sent.store(bytes); }));
+    ASSERT_TRUE(Held(sent)) << "the download was never held";
+
+    uint32_t changed = 1;
+    ASSERT_TRUE(Bounded("the mode change during a held download", [&] {
+      changed = session_->ChangeMode(TerminalMode::ScreenCapture, 57600);
+    }));
+    EXPECT_EQ(changed, 0u);
+    EXPECT_FALSE(session_->downloading());
+    EXPECT_TRUE(session_->receiving()) << "the receiver went with the download";
+    const uint64_t before = images_.load() + characters_.load();
+    const auto end = Clock::now() + kPatience;
+    while (images_.load() + characters_.load() == before && Clock::now() < end)
+      Pause(5);
+    ASSERT_TRUE(Bounded("Close", [&] { session_->Close(); }));
+    // Output flows again for the next round; what was queued is dropped.
+    const uint8_t xon = kXon;
+    ASSERT_EQ(write(master_, &xon, 1), 1);
+  }
+  EXPECT_GT(images_.load(), 0u) << "no picture came through after a change";
+}
+
 }  // namespace
