@@ -27,22 +27,27 @@ state=$(mktemp -d)
 app_pid=
 sim_pid=
 
-# A key as it was: exported to a file, or marked absent.
-save_key() {
-  wine reg export "$1" "$state/$2.reg" /y >/dev/null 2>&1 ||
-    touch "$state/$2.absent"
+# The values of a key as they were, a line each: name, type and data
+# between runs of four spaces, as reg query shows them. The keys
+# themselves stay: SERIALCOMM lies under a volatile key, where reg can't
+# create it again.
+save_values() {
+  wine reg query "$1" 2>/dev/null | tr -d '\r' |
+    grep -E '^    .+    REG_[A-Z_]+    ' >"$state/$2.values" || true
 }
-restore_key() {
-  wine reg delete "$1" /f >/dev/null 2>&1 || true
-  [ -f "$state/$2.reg" ] && wine reg import "$state/$2.reg" >/dev/null 2>&1
-  return 0
+restore_values() {
+  local name kind data
+  wine reg delete "$1" /va /f >/dev/null 2>&1 || true
+  while IFS=$'\t' read -r name kind data; do
+    wine reg add "$1" /v "$name" /t "$kind" /d "$data" /f >/dev/null 2>&1
+  done < <(sed -E 's/^    //; s/    (REG_[A-Z_]+)    /\t\1\t/' "$state/$2.values")
 }
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
   rm -f "$WINEPREFIX/dosdevices/${port,,}"
-  restore_key "$serialcomm" serialcomm
-  restore_key "$settings" settings
+  restore_values "$serialcomm" serialcomm
+  restore_values "$settings" settings
   "$root/tests/gui/xvfb.sh" stop "$state/xvfb"
   rm -rf "$state"
 }
@@ -58,8 +63,8 @@ shot() {
     "$out/$1"
 }
 
-save_key "$serialcomm" serialcomm
-save_key "$settings" settings
+save_values "$serialcomm" serialcomm
+save_values "$settings" settings
 "$root/tests/gui/xvfb.sh" start "$state/xvfb"
 export DISPLAY=":$(cat "$state/xvfb/display")"
 
