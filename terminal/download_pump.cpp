@@ -15,10 +15,11 @@ class ChunkWriter {
     size_t done = 0;
     while (done < count) {
       size_t written = 0;
-      if (port_.Write(bytes + done, count - done, &written) != platform::kOk)
-        return DownloadEnd::kWriteFailed;
+      const uint32_t error = port_.Write(bytes + done, count - done, &written);
+      // Bytes that went out before a write failed were sent all the same.
       done += written;
       Report(written);
+      if (error != platform::kOk) return DownloadEnd::kWriteFailed;
       if (done < count && !run_.load()) return DownloadEnd::kStopped;
     }
     return DownloadEnd::kEndOfFile;

@@ -70,14 +70,21 @@ void TerminalSession::StopDownload() {
   const auto deadline = std::chrono::steady_clock::now() + stopGrace_;
   while (download_.alive.load() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(kStopPoll);
-  const bool held = download_.alive.load();
-  if (held) port_->CancelWrites();
-  downloadThread_.join();
-  if (held) port_->AllowWrites();
+  if (download_.alive.load()) CancelDownload();
+  FinishDownload();
+}
+
+void TerminalSession::CancelDownload() {
+  RequestDownloadStop();
+  if (!downloadThread_.joinable()) return;
+  port_->CancelWrites();
+  writesCancelled_ = true;
 }
 
 DownloadEnd TerminalSession::FinishDownload() {
   if (downloadThread_.joinable()) downloadThread_.join();
+  if (writesCancelled_) port_->AllowWrites();
+  writesCancelled_ = false;
   return downloadEnd_;
 }
 
@@ -89,6 +96,7 @@ void TerminalSession::Close() {
   if (downloadThread_.joinable()) downloadThread_.join();
   if (rxThread_.joinable()) rxThread_.join();
   port_->Close();
+  writesCancelled_ = false;  // the next open allows writes again
   open_ = false;
 }
 

@@ -65,6 +65,9 @@ class TerminalSession {
   // write of a chunk still held after the stop grace. Harmless when no
   // download runs.
   void StopDownload();
+  // Stops the download at once: the write of a chunk in progress is
+  // cancelled; the receive thread reads on.
+  void CancelDownload();
   bool downloading() const { return download_.alive.load(); }
   // Waits for the download thread and tells how the download ended.
   DownloadEnd FinishDownload();
@@ -98,6 +101,7 @@ class TerminalSession {
   std::thread downloadThread_;
   DownloadEnd downloadEnd_ = DownloadEnd::kEndOfFile;
   std::chrono::milliseconds stopGrace_;
+  bool writesCancelled_ = false;  // until the download thread is joined
   PortProblems problems_;
   bool open_ = false;
 };

@@ -87,7 +87,7 @@ bool WatchDownload(terminal::TerminalSession& session, Activity& activity,
           "stopping after the chunk in progress (Ctrl-C again to stop at "
           "once)");
     }
-    if (stops >= 2 && stopsHandled < 2) session.Interrupt();
+    if (stops >= 2 && stopsHandled < 2) session.CancelDownload();
     stopsHandled = stops;
     const bool held = SecondsSince(activity.lastSent.Get()) > holdAfter;
     display.Show(FormatProgress(

@@ -433,6 +433,10 @@ def interrupted_download(case, presses):
     match = "download stopped: sent %d of %d bytes" % (len(tester.received),
                                                        len(data))
     expect_in(run, match)
+    # Stopped at once, the write alone is given up: the tester is still
+    # heard, so no failed read is reported.
+    expect("warning" not in run.text(run.stderr), "stderr warns: %s" %
+           run.text(run.stderr))
     expect(len(tester.received) < len(data), "the whole file went out")
     expect(bytes(tester.received) == data[:len(tester.received)],
            "what arrived is not the start of the file")
