@@ -216,6 +216,13 @@ def load_from_fake(answer):
     return prepare
 
 
+def send_cut_line(row, p):
+    # Session start, confirmation, then the first of the three writes.
+    sim = start_sim(p.sim, row, ["--hangup-after", "3"])
+    return [p.orvantis, "send", "--port", sim.link, row.path("good.cfg"),
+            "--groups", "1"]
+
+
 def load_cut_line(row, p):
     sim = start_sim(p.sim, row, ["--hangup-after", "20"])
     return [p.orvantis, "load", "--port", sim.link,
@@ -253,6 +260,8 @@ def orvantis_rows():
          ["--port is required"]),
         ("port_vanishes_mid_load", load_cut_line, 1,
          ["Error receiving the response to the 'get"]),
+        ("port_vanishes_mid_send", send_cut_line, 1,
+         ["Error sending the '", "Error writing to comm port."]),
         ("output_in_a_missing_folder",
          load_into(lambda r: os.path.join(r.files, "no", "site.cfg")), 1,
          ["Cannot save the file", "No such file or directory"]),
