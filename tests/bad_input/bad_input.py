@@ -174,9 +174,10 @@ def fake(row, answer):
 
 
 # --- the rows ---------------------------------------------------------------
-# Each row: (name, prepare(row, programs) -> (argv, cwd options), exit,
-# the texts stderr must hold). prepare builds the inputs in the row's
-# folders and gives the command line.
+# Each row: (name, prepare, exit status, texts stderr must hold). prepare
+# (row, programs) builds the inputs in the row's folders and gives the
+# command line, or the command line and the seconds after which the user
+# presses Ctrl-C.
 
 
 def cfg_rows():
@@ -186,8 +187,8 @@ def cfg_rows():
             return [p.orvantis, "show", row.put("bad.cfg", data)]
 
         def send(row, p, data=data):
-            # The file is refused before any port is opened: the port does
-            # not exist, and its name must not be in the message.
+            # The file is refused before any port is opened (there is no
+            # port of that name).
             return [p.orvantis, "send", "--port", row.path("no-tester"),
                     row.put("bad.cfg", data), "--groups", "1"]
         rows.append(("show_" + name, show, 1, [text]))
