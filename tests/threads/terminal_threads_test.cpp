@@ -162,15 +162,28 @@ class TerminalThreadsTest : public testing::Test {
     tester_->Start(drain);
   }
 
-  // True once sent has stopped growing for a while: the download's write
-  // waits for the tester (bounded).
-  static bool Held(const std::atomic<uint64_t>& sent) {
+  // The tester stops our output with XOFF and reads nothing, so the line's
+  // buffers fill: a download of 1 MiB is started and comes to wait for an
+  // XON that never comes.
+  void HoldADownload() {
+    const uint8_t xoff = kXoff;
+    ASSERT_EQ(write(master_, &xoff, 1), 1);
+    sent_.store(0);
+    ASSERT_TRUE(session_->StartDownload(
+        std::make_unique<MemorySource>(1 << 20),
+        [this](uint64_t bytes) { sent_.store(bytes); }));
+    ASSERT_TRUE(Held()) << "the download was never held";
+  }
+
+  // True once the bytes sent have stopped growing for a while: the
+  // download's write waits for the tester (bounded).
+  bool Held() const {
     const auto end = Clock::now() + kPatience;
-    uint64_t last = sent.load();
+    uint64_t last = sent_.load();
     int still = 0;
     while (Clock::now() < end) {
       Pause(10);
-      const uint64_t now = sent.load();
+      const uint64_t now = sent_.load();
       still = now == last ? still + 1 : 0;
       last = now;
       if (still == 10) return true;
@@ -190,6 +203,7 @@ class TerminalThreadsTest : public testing::Test {
   std::atomic<uint64_t> characters_{0};
   std::atomic<uint64_t> images_{0};
   std::atomic<uint64_t> imageSum_{0};
+  std::atomic<uint64_t> sent_{0};  // by the download in progress
   std::unique_ptr<TalkingTester> tester_;
 };
 
@@ -257,17 +271,8 @@ TEST_F(TerminalThreadsTest, DownloadsStartedAndAbortedWhileTheTesterTalks) {
 TEST_F(TerminalThreadsTest, CloseEndsADownloadHeldByXoffWhileTextArrives) {
   for (int round = 0; round < 5; ++round) {
     Open(TerminalMode::SoftwareUpdate);
-    // The tester stops our output, then talks without reading: the line's
-    // buffers fill and the download's write waits for an XON that never
-    // comes.
-    const uint8_t xoff = kXoff;
-    ASSERT_EQ(write(master_, &xoff, 1), 1);
-    std::atomic<uint64_t> sent{0};
-    ASSERT_TRUE(session_->StartDownload(
-        std::make_unique<MemorySource>(1 << 20),
-        [&sent](uint64_t bytes) { sent.store(bytes); }));
     StartTester(/*drain=*/false);
-    ASSERT_TRUE(Held(sent)) << "the download was never held";
+    ASSERT_NO_FATAL_FAILURE(HoldADownload());
     Pause(round * 10);
     ASSERT_TRUE(session_->downloading()) << "the held download ended by itself";
 
@@ -295,13 +300,7 @@ TEST_F(TerminalThreadsTest, ModeChangeGivesUpAHeldDownloadAndReceivingGoesOn) {
   StartTester(/*drain=*/false);
   for (int round = 0; round < 5; ++round) {
     Open(TerminalMode::SoftwareUpdate);
-    const uint8_t xoff = kXoff;
-    ASSERT_EQ(write(master_, &xoff, 1), 1);
-    std::atomic<uint64_t> sent{0};
-    ASSERT_TRUE(session_->StartDownload(
-        std::make_unique<MemorySource>(1 << 20),
-        [&sent](uint64_t bytes) { sent.store(bytes); }));
-    ASSERT_TRUE(Held(sent)) << "the download was never held";
+    ASSERT_NO_FATAL_FAILURE(HoldADownload());
 
     uint32_t changed = 1;
     ASSERT_TRUE(Bounded("the mode change during a held download", [&] {
