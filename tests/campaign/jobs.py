@@ -215,11 +215,10 @@ def run_send(ctx, job, work):
     if read_bytes(source) != ctx.send_bytes:
         job.end("damaged", "send changed the file it sent")
         return
-    messages = LINK_MESSAGES + [SEND_WARNING]
+    # Exit 3: stored by the tester, with the warning that writes failed.
+    messages = [SEND_WARNING] if ran.status == 3 else LINK_MESSAGES
     claims_success = judge_ending(job, ran, work, None, messages, (3,))
-    if ran.status == 3 and job.result == "crashed":
-        job.end("unknown", "exit 3 without the warning: %r" % ran.stderr)
-    if job.result not in (None, "exact", "message"):
+    if job.result not in (None, "message"):
         return
     check_tester_state(ctx, job, work, claims_success)
 
