@@ -13,9 +13,6 @@ import download_on_wire
 import load_cost
 import load_on_wire
 
-MiB = 1024 * 1024
-
-
 class Programs:
     def __init__(self, build, realtime):
         build = os.path.abspath(build)
