@@ -13,6 +13,7 @@ import download_on_wire
 import load_cost
 import load_on_wire
 
+
 class Programs:
     def __init__(self, build, realtime):
         build = os.path.abspath(build)
