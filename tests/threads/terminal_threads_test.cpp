@@ -162,12 +162,23 @@ class TerminalThreadsTest : public testing::Test {
     tester_->Start(drain);
   }
 
+  // One byte from the tester, past the talking tester's stream, which may
+  // fill the line for a moment (bounded).
+  bool SendByte(uint8_t byte) {
+    const auto end = Clock::now() + kPatience;
+    while (Clock::now() < end) {
+      if (write(master_, &byte, 1) == 1) return true;
+      struct pollfd entry = {master_, POLLOUT, 0};
+      poll(&entry, 1, 10);
+    }
+    return false;
+  }
+
   // The tester stops our output with XOFF and reads nothing, so the line's
   // buffers fill: a download of 1 MiB is started and comes to wait for an
   // XON that never comes.
   void HoldADownload() {
-    const uint8_t xoff = kXoff;
-    ASSERT_EQ(write(master_, &xoff, 1), 1);
+    ASSERT_TRUE(SendByte(kXoff));
     sent_.store(0);
     ASSERT_TRUE(session_->StartDownload(
         std::make_unique<MemorySource>(1 << 20),
@@ -285,8 +296,7 @@ TEST_F(TerminalThreadsTest, CloseEndsADownloadHeldByXoffWhileTextArrives) {
     EXPECT_EQ(session_->FinishDownload(), DownloadEnd::kWriteFailed);
     tester_.reset();
     // Let the next round's output run again, and forget what was queued.
-    const uint8_t xon = kXon;
-    ASSERT_EQ(write(master_, &xon, 1), 1);
+    ASSERT_TRUE(SendByte(kXon));
     uint8_t buffer[4096];
     while (read(master_, buffer, sizeof buffer) > 0) {
     }
@@ -315,8 +325,7 @@ TEST_F(TerminalThreadsTest, ModeChangeGivesUpAHeldDownloadAndReceivingGoesOn) {
       Pause(5);
     ASSERT_TRUE(Bounded("Close", [&] { session_->Close(); }));
     // Output flows again for the next round; what was queued is dropped.
-    const uint8_t xon = kXon;
-    ASSERT_EQ(write(master_, &xon, 1), 1);
+    ASSERT_TRUE(SendByte(kXon));
   }
   EXPECT_GT(images_.load(), 0u) << "no picture came through after a change";
 }
