@@ -5,6 +5,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/cli_document.h"
+#include "config-tool/model/transfer_texts.h"
 
 namespace cli {
 namespace {
@@ -17,7 +18,7 @@ int SetClock(const TransferOptions& options) {
     PrintFailure(*failure);
     return kExitFailure;
   }
-  std::puts("Tester's date and time successfully updated.");
+  std::puts(model::kClockSuccess);
   return kExitSuccess;
 }
 

@@ -8,12 +8,10 @@
 #include "cli/cli_command.h"
 #include "cli/cli_document.h"
 #include "cli/send_selection.h"
+#include "config-tool/model/transfer_texts.h"
 
 namespace cli {
 namespace {
-
-constexpr const char* kSuccessText =
-    "Success... the tester's configuration has been updated.";
 
 struct SendOptions {
   TransferOptions transfer;
@@ -58,7 +56,7 @@ int Send(const SendOptions& options) {
   const auto text = doc.WriteSelectedItems(&report);
   cli.EndTransfer();
   if (!text) {
-    std::puts(kSuccessText);
+    std::puts(model::kSendSuccess);
     return kExitSuccess;
   }
   PrintFailure(*text);

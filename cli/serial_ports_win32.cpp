@@ -1,40 +1,26 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "cli/serial_ports.h"
 #include "common/port_number.h"
+#include "common/serial_comm.h"
 
 namespace cli {
 namespace {
 
-constexpr DWORD kNameCapacity = 64;  // characters, terminator included
-constexpr DWORD kDataCapacity = 16;  // bytes
+// As the configuration tool reads them: names of up to 64 characters
+// (terminator included), as many ports as the key holds.
+constexpr size_t kNameCapacity = 64;
 
 }  // namespace
 
 std::vector<std::string> ReadPortNamesFromKey(void* root, const char* subKey) {
-  std::vector<std::string> names;
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(static_cast<HKEY>(root), subKey, 0, KEY_QUERY_VALUE,
-                    &key) != ERROR_SUCCESS)
-    return names;
-  for (DWORD index = 0;; ++index) {
-    char name[kNameCapacity];
-    DWORD nameLength = kNameCapacity;
-    BYTE data[kDataCapacity];
-    DWORD dataLength = kDataCapacity;
-    DWORD type = 0;
-    // Any failure ends the walk: no more values, or one that does not fit.
-    if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data,
-                      &dataLength) != ERROR_SUCCESS)
-      break;
-    if (type != REG_SZ) continue;
-    const char* text = reinterpret_cast<const char*>(data);
-    names.emplace_back(text, std::find(text, text + dataLength, '\0'));
-  }
-  RegCloseKey(key);
-  // Each name went in front of those before it.
+  std::vector<std::string> names =
+      common::ReadPortNameValues(root, subKey, kNameCapacity, SIZE_MAX);
+  // The configuration tool puts each name in front of those before it, so
+  // ports with the same number show in the reverse of the registry's order.
   std::reverse(names.begin(), names.end());
   common::SortByPortNumber(names);
   return names;
