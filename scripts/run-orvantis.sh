@@ -20,11 +20,10 @@
 #                    --sim-option=--interim-acks=2
 #   FILE.cfg         opened by Orvantis at start-up
 #
-# Build folders: build/native and build/windows, or ORVANTIS_NATIVE_BUILD
-# and ORVANTIS_WINDOWS_BUILD; the wine prefix: WINEPREFIX, else
-# <windows build>/wineprefix.
+# Build folders and wine prefix: see scripts/lib/wine-tester.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/wine-tester.sh
 
 com=5
 bare_board=0
@@ -38,61 +37,17 @@ while [ $# -gt 0 ]; do
     --bare-board) bare_board=1; sim_args+=(--bare-board); shift ;;
     --sim-option=*) sim_args+=("${1#--sim-option=}"); shift ;;
     --sim-option) sim_args+=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) usage; exit 0 ;;
     -*) echo "run-orvantis.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
     *) open_file=("$1"); shift ;;
   esac
 done
-case "$com" in
-  ''|*[!0-9]*) echo "run-orvantis.sh: --com takes a number" >&2; exit 2 ;;
-esac
-if [ -z "${DISPLAY:-}" ]; then
-  echo "run-orvantis.sh: no DISPLAY: run it on a desktop (or under xvfb-run)." >&2
-  exit 2
-fi
+check_com run-orvantis.sh "$com"
+need_display run-orvantis.sh
+build_programs Orvantis
+start_tester "$com" '\Device\OrvantisSimulator' "${sim_args[@]}"
 
-native=${ORVANTIS_NATIVE_BUILD:-build/native}
-windows=${ORVANTIS_WINDOWS_BUILD:-build/windows}
-scripts/install-deps.sh
-[ -f "$native/CMakeCache.txt" ] || cmake --preset native -B "$native" >/dev/null
-cmake --build "$native" --target tester-sim
-[ -f "$windows/CMakeCache.txt" ] ||
-  cmake --preset windows -B "$windows" >/dev/null
-cmake --build "$windows" --target Orvantis
-
-export WINEPREFIX=${WINEPREFIX:-$(pwd)/$windows/wineprefix}
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-[ -d "$WINEPREFIX/dosdevices" ] || wine wineboot -i >/dev/null 2>&1
-
-work=$(mktemp -d)
-sim=""
-com_link="$WINEPREFIX/dosdevices/com$com"
-serialcomm='HKLM\HARDWARE\DEVICEMAP\SERIALCOMM'
 settings='HKCU\Software\TALVERN\Orvantis\Settings'
-port_value='\Device\OrvantisSimulator'
-cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null; fi
-  rm -f "$com_link"
-  wine reg delete "$serialcomm" /v "$port_value" /f >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-build_dir=$(cd "$native" && pwd)
-"$build_dir/sim/tester-sim" --link "$work/tester" "${sim_args[@]}" &
-sim=$!
-for _ in $(seq 100); do
-  [ -L "$work/tester" ] && break
-  kill -0 "$sim" 2>/dev/null || { echo "tester-sim did not start" >&2; exit 1; }
-  sleep 0.05
-done
-[ -L "$work/tester" ] || { echo "tester-sim made no link" >&2; exit 1; }
-
-# The COM port is a link to the pseudo-terminal's slave.
-ln -sfn "$(readlink -f "$work/tester")" "$com_link"
-wine reg add "$serialcomm" /v "$port_value" /t REG_SZ /d "COM$com" /f \
-  >/dev/null 2>&1
 wine reg add "$settings" /v CommPort /t REG_SZ /d "COM$com" /f >/dev/null 2>&1
 if [ "$bare_board" -eq 1 ]; then
   wine reg add "$settings" /v BARE_BOARD_TEST /t REG_DWORD /d 5170392 /f \
