@@ -11,7 +11,9 @@ import tempfile
 import threading
 import time
 
-import cfg_records
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "integration"))
+import cfg_file  # noqa: E402 (the tests' .cfg reader and writer)
 import jobs
 from processes import Sim, run
 
@@ -64,9 +66,9 @@ def learn_references(ctx, root):
     sim.stop()
     if ran.status != 0:
         sys.exit("faults: the fault-free load failed:\n" + ran.stderr)
-    ctx.reference = cfg_records.read(loaded)
-    ctx.initial_state = cfg_records.by_address(
-        cfg_records.read(os.path.join(work, "state.cfg")))
+    ctx.reference = cfg_file.read(loaded)
+    ctx.initial_state = cfg_file.by_address(
+        cfg_file.read(os.path.join(work, "state.cfg")))
     for item, instance, data in ctx.reference[1:]:
         if ctx.initial_state.get((item, instance)) != data:
             sys.exit("faults: the load's item %d.%d is not the tester's" %
@@ -78,7 +80,7 @@ def learn_references(ctx, root):
         for old, new in SEND_EDITS:
             data = data.replace(old, new)
         sent.append((item, instance, data))
-    ctx.send_bytes = cfg_records.build(sent)
+    ctx.send_bytes = cfg_file.encode(sent)
     # The identity, the configuration date and the bare-board calibration
     # are never sent.
     never = {0, 1, 2, 11, 12, 13}

@@ -15,11 +15,14 @@ own in a folder of its own, and how each ended:
 The last five must stay at 0.
 """
 import os
+import sys
 import random
 import re
 import time
 
-import cfg_records
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "integration"))
+import cfg_file  # noqa: E402 (the tests' .cfg reader and writer)
 from processes import Sim, SimFailed, run
 
 # Bytes of a file the user already had at the output's name.
@@ -179,8 +182,8 @@ def run_load(ctx, job, work):
     if not judge_ending(job, ran, work, output, LINK_MESSAGES):
         return
     try:
-        got = cfg_records.read(output)
-    except (OSError, cfg_records.NotAConfig) as error:
+        got = cfg_file.read(output)
+    except (OSError, cfg_file.NotAConfig) as error:
         job.end("damaged", "out.cfg: %s" % error)
         return
     # The first record is the PC's time at the session's start.
@@ -227,9 +230,9 @@ def check_tester_state(ctx, job, work, claims_success):
     """After a successful send the tester holds every record sent; after
     any send each value is the old one or the one sent, never a third."""
     try:
-        state = cfg_records.by_address(
-            cfg_records.read(os.path.join(work, "state.cfg")))
-    except (OSError, cfg_records.NotAConfig) as error:
+        state = cfg_file.by_address(
+            cfg_file.read(os.path.join(work, "state.cfg")))
+    except (OSError, cfg_file.NotAConfig) as error:
         job.end("sim", "state.cfg: %s" % error)
         return
     if set(state) != set(ctx.initial_state):

@@ -5,8 +5,8 @@ import os
 import signal
 import subprocess
 
-import cfg_file
 from wine_gui import Failure, WineGui, expect, wait_until
+import cfg_file  # noqa: E402 (on the path wine_gui sets)
 
 SETTINGS = r"HKCU\Software\TALVERN\Orvantis\Settings"
 BARE_BOARD_ON = 5170392

@@ -18,7 +18,6 @@ import sys
 import tempfile
 import time
 
-import cfg_file
 from orvantis_app import (
     ABOUT_TITLE, BARE_BOARD_ON, CBS_DROPDOWNLIST, CBS_SORT,
     CHECK_BOX_BASE, CLOCK_SET, ES_AUTOHSCROLL, ES_MULTILINE, ES_PASSWORD,
@@ -28,6 +27,7 @@ from orvantis_app import (
     SAVE_TITLE, SELECT_TITLE, SENDING, SENT, SESSION_REFUSED, SETTINGS,
     Sim, UNSAVED, WARNING, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
     WS_TABSTOP, WS_THICKFRAME, WS_VSCROLL, text_field)
+import cfg_file  # noqa: E402 (on the path wine_gui sets)
 from wine_gui import Failure, add_arguments, expect, wait_until
 
 # The tester: identity texts (one with trailing zero bytes, one exactly as

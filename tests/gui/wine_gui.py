@@ -12,7 +12,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The tests' shared helpers: the tester and waits, and the .cfg file.
 sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
+sys.path.insert(0, os.path.join(HERE, "..", "integration"))
 from run_mirandex import Failure, expect, wait_until  # noqa: E402,F401
 
 SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"

@@ -1,5 +1,5 @@
-"""The .cfg configuration file, written and read on the test's side so that
-what the program saves can be checked byte for byte, and the catalogue rows
+"""The .cfg configuration file, written and read on the tests' side so that
+what the programs save can be checked byte for byte, and the catalogue rows
 the window tests need (item, highest instance, group, description), in the
 catalogue's order."""
 import struct
@@ -59,21 +59,45 @@ def encode(records):
     return bytes(out)
 
 
+class NotAConfig(ValueError):
+    """A file that the programs' own reader would refuse."""
+
+
 def decode(data):
-    """The records of a whole, well-formed file; raises ValueError else."""
-    if data[:10] != HEADER:
-        raise ValueError("not a .cfg header: %s" % data[:10].hex())
+    """The records of a whole .cfg file as (item, instance, data) in file
+    order; NotAConfig for anything that the programs' reader refuses: a bad
+    header, more than 2000 records, a bad marker, a length over 250 or past
+    the end."""
+    if len(data) < 14 or data[:10] != HEADER:
+        raise NotAConfig("not a .cfg header: %s" % data[:10].hex())
     (count,) = struct.unpack_from("<i", data, 10)
+    if count > 2000:
+        raise NotAConfig("count %d" % count)
     records, offset = [], 14
-    for _ in range(max(count, 0)):
-        marker, item, instance, length = struct.unpack_from("<BBBH", data,
-                                                            offset)
+    for number in range(1, max(count, 0) + 1):
+        if offset + 5 > len(data) or data[offset] != 0:
+            raise NotAConfig("record %d: cut short or bad marker" % number)
+        item, instance, length = struct.unpack_from("<BBH", data, offset + 1)
         offset += 5
-        if marker != 0 or offset + length > len(data):
-            raise ValueError("bad record at %d" % (offset - 5))
+        if length > 250 or offset + length > len(data):
+            raise NotAConfig("record %d: bad length %d" % (number, length))
         records.append((item, instance, bytes(data[offset:offset + length])))
         offset += length
     return records
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return decode(f.read())
+
+
+def by_address(records):
+    """{(item, instance): data}; the first of two equal addresses wins, as
+    in the programs' own lookup."""
+    table = {}
+    for item, instance, data in records:
+        table.setdefault((item, instance), data)
+    return table
 
 
 def loaded_from(tester, bare_board):
