@@ -13,6 +13,7 @@
 #include "framework/win32/controls.h"
 #include "framework/win32/gdi_objects.h"
 #include "framework/win32/message_map.h"
+#include "terminal/image_hand_over.h"
 #include "terminal/screen_image.h"
 #include "terminal/terminal_line.h"
 #include "terminal/terminal_session.h"
@@ -75,6 +76,9 @@ class CTerminalDlg : public CDialog {
   CComboBox m_baudCombo;
   CButton m_actionButton;
 
+  // The last complete image, copied on the receive thread; declared before
+  // the session so that it outlives the session's threads.
+  terminal::ImageHandOver m_arrivedImage;
   terminal::TerminalSession m_session;
   // Names the open port in the notifications of its receive thread; a new
   // number at every open, so that notifications still queued from a port

@@ -9,7 +9,7 @@
 // The decoder's image is whole now and stays so until the tester starts
 // the next one; m_image then holds exactly the pixels on the screen.
 void CTerminalDlg::ShowImage() {
-  m_image = m_session.image();
+  m_image = m_arrivedImage.Take();
   if (m_inverted) terminal::InvertImage(m_image);
   CopyAndRepaint();
 }

@@ -38,7 +38,10 @@ bool CTerminalDlg::OpenSelectedPort(const std::string& portName) {
   sinks.character = [window, tag](uint8_t c) {
     ::PostMessageA(window, WM_RX_NOTIFY, tag, RxNotice(RX_TAG_CHAR, c));
   };
-  sinks.imageComplete = [window, tag] {
+  // The decoder goes on with the next image as soon as this returns: the
+  // window is handed a copy of the finished one.
+  sinks.imageComplete = [window, tag, this] {
+    m_arrivedImage.Put(m_session.image());
     ::PostMessageA(window, WM_RX_NOTIFY, tag, RxNotice(RX_TAG_IMAGE, 0));
   };
   const std::string devicePath = terminal::TerminalDevicePath(portName);
