@@ -48,20 +48,54 @@ class WineGui:
         self.saved_values = {}  # (key, name) -> (type, data) or None
         self.saved_ports = None
 
-    def wine(self, *command, check=True):
+    def run_wine(self, command):
         try:
-            done = subprocess.run([self.args.wine_run, *command],
+            return subprocess.run([self.args.wine_run, *command],
                                   env=self.env, capture_output=True,
                                   timeout=60)
         except subprocess.TimeoutExpired:
             raise Failure("%s did not end in 60 s" % " ".join(command))
+
+    def wine(self, *command, check=True):
+        done = self.run_wine(command)
         if check and done.returncode != 0:
-            raise Failure("%s failed: %s" % (" ".join(command),
-                                             done.stderr.decode()[-500:]))
+            raise Failure("%s failed (exit %d): %s%s" % (
+                " ".join(command), done.returncode,
+                done.stderr.decode("latin-1")[-500:],
+                done.stdout.decode("latin-1")[-500:]))
         return done.stdout.decode("latin-1")
 
+    # The driver's commands that change nothing (or, like "file", cannot
+    # act twice: the dialog is gone after the first), so they may be run
+    # again.
+    REPEATABLE = {"file", "text", "list", "visible", "title", "checked",
+                  "checkboxes", "children", "style", "focus", "box",
+                  "boxinfo", "wait", "absent", "rect", "handle"}
+
     def drive(self, *args):
-        return self.wine(self.args.driver, *[str(a) for a in args])
+        command = [self.args.driver, *[str(a) for a in args]]
+        done = self.run_wine(command)
+        # The driver says why it fails with exit 1; any other code is the
+        # driver or wine itself ending abnormally (seen once in a long run,
+        # without a word), which is not the program's doing: such a command
+        # is tried once more, and said so.
+        if done.returncode not in (0, 1) and self.repeatable(args):
+            sys.stderr.write("note: %s ended with exit %d; tried again\n"
+                             % (" ".join(command), done.returncode))
+            done = self.run_wine(command)
+        if done.returncode != 0:
+            raise Failure("%s failed (exit %d): %s%s" % (
+                " ".join(command), done.returncode,
+                done.stderr.decode("latin-1")[-500:],
+                done.stdout.decode("latin-1")[-500:]))
+        return done.stdout.decode("latin-1")
+
+    def repeatable(self, args):
+        words = [str(a) for a in args]
+        # "in TITLE COMMAND ...": a command aimed at a dialog.
+        if len(words) > 2 and words[0] == "in":
+            words = words[2:]
+        return bool(words) and words[0] in self.REPEATABLE
 
     # --- the registry ---
 
