@@ -109,4 +109,10 @@ bool PtyEndpoint::WriteAll(const uint8_t* bytes, size_t count, int timeoutMs) {
   return true;
 }
 
+bool PtyEndpoint::Send(const std::string& text) {
+  constexpr int kHostStallMs = 2000;
+  return WriteAll(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                  kHostStallMs);
+}
+
 }  // namespace sim

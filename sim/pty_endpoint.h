@@ -37,6 +37,9 @@ class PtyEndpoint {
   // Writes all of bytes; false when the line fails or the host takes
   // nothing for timeoutMs (its input queue full and never read).
   bool WriteAll(const uint8_t* bytes, size_t count, int timeoutMs);
+  // WriteAll with the wait every loop of the simulator allows a host that
+  // has stopped reading (2 s).
+  bool Send(const std::string& text);
 
  private:
   bool Fail(const char* what);

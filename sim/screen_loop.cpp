@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "sim/serve_loop.h"
+#include "sim/send_due.h"
 #include "sim/wait_until.h"
 
 namespace sim {
 namespace {
 
-constexpr int kWriteStallMs = 2000;
 constexpr size_t kReadChunk = 4096;
 
 }  // namespace
@@ -52,7 +52,7 @@ bool ScreenLoop::WaitAndSend(const sigset_t& waitMask) {
     StartPicture(now);
     nextPicture_ = std::max(nextPicture_ + every_, now);
   }
-  Transmit();
+  SendDue(transmitter_, pty_, log_, "picture");
   return true;
 }
 
@@ -98,16 +98,6 @@ bool ScreenLoop::HostReady() {
     log_.Line("no picture: %s", hold.c_str());
   lastHold_ = hold;
   return hold.empty();
-}
-
-void ScreenLoop::Transmit() {
-  std::vector<std::string> started;
-  const std::string due = transmitter_.TakeDue(SimClock::now(), &started);
-  for (const std::string& label : started) log_.Line("< %s", label.c_str());
-  if (due.empty()) return;
-  if (!pty_.WriteAll(reinterpret_cast<const uint8_t*>(due.data()), due.size(),
-                     kWriteStallMs))
-    log_.Line("picture not taken by the host");
 }
 
 }  // namespace sim

@@ -36,7 +36,6 @@ class ScreenLoop {
   bool DropHostBytes();
   void StartPicture(SimClock::time_point now);
   bool HostReady();
-  void Transmit();
 
   PtyEndpoint& pty_;
   SimLog& log_;

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "sim/trace_text.h"
+#include "sim/send_due.h"
 #include "sim/wait_until.h"
 
 namespace sim {
 namespace {
 
-constexpr int kWriteStallMs = 2000;
 constexpr size_t kReadChunk = 4096;
 constexpr uint32_t kWineFor28800 = 38400;
 // Before the line is cut, the host gets the time to read the last answer:
@@ -74,7 +74,7 @@ bool ServeLoop::WaitAndServe(const sigset_t& waitMask) {
   }
   if ((entry.revents & POLLIN) != 0 && !ReadAvailable()) return false;
   HearDue(SimClock::now());
-  Transmit();
+  SendDue(transmitter_, pty_, log_, "answer");
   if (hangupPending_ && transmitter_.empty() && ++unreadPolls_ > 1 &&
       (pty_.HostUnread() == 0 || unreadPolls_ > kUnreadPolls))
     HangUp();
@@ -162,16 +162,6 @@ void ServeLoop::Send(const krp::ResponseFrame& frame, SimClock::time_point at,
     transmitter_.Queue(emission.characters,
                        at + std::chrono::milliseconds(emission.delayMs), rate,
                        label);
-}
-
-void ServeLoop::Transmit() {
-  std::vector<std::string> started;
-  const std::string due = transmitter_.TakeDue(SimClock::now(), &started);
-  for (const std::string& label : started) log_.Line("< %s", label.c_str());
-  if (due.empty()) return;
-  if (!pty_.WriteAll(reinterpret_cast<const uint8_t*>(due.data()), due.size(),
-                     kWriteStallMs))
-    log_.Line("answer not taken by the host");
 }
 
 // As an adapter pulled out of its socket: the line and its device go.

@@ -52,7 +52,6 @@ class ServeLoop {
   void Answer(const krp::RequestFrame& request);
   void Send(const krp::ResponseFrame& frame, SimClock::time_point at,
             uint32_t rate);
-  void Transmit();
   void HangUp();
 
   PtyEndpoint& pty_;

@@ -13,7 +13,6 @@
 namespace sim {
 namespace {
 
-constexpr int kWriteStallMs = 2000;
 // With pacing, bytes are taken in small steps so that each step's wire
 // time (11 ms at 57600 baud) keeps the line's pace smooth.
 constexpr size_t kPacedStep = 64;
@@ -107,9 +106,7 @@ bool SinkLoop::Flash() {
 void SinkLoop::Reply(const std::string& text) {
   if (text.empty()) return;
   if (text.size() > 1) log_.Line("< %zu characters of text", text.size());
-  if (!pty_.WriteAll(reinterpret_cast<const uint8_t*>(text.data()), text.size(),
-                     kWriteStallMs))
-    log_.Line("reply not taken by the host");
+  if (!pty_.Send(text)) log_.Line("reply not taken by the host");
 }
 
 }  // namespace sim
