@@ -27,7 +27,6 @@ class CArchive {
 
   bool IsLoading() const { return mode_ == load; }
   bool IsStoring() const { return mode_ == store; }
-  CFile* GetFile() const { return file_; }
   // The file's name, for messages.
   std::string GetFileName() const;
 

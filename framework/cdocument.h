@@ -41,7 +41,6 @@ class CDocument : public CObject {
   // Takes path as the document's file and its file name as the title.
   void SetPathName(const std::string& path);
   const std::string& GetTitle() const { return m_strTitle; }
-  void SetTitle(const std::string& title) { m_strTitle = title; }
   bool IsModified() const { return m_bModified; }
   void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 

@@ -24,8 +24,6 @@ class CMirrorFile : public CFile {
   bool Close() override;
   void Abort() override;
 
-  const std::string& GetTargetPath() const { return target_; }
-
  private:
   std::string target_;
   // The new file exists and is ours to remove.

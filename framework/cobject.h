@@ -18,6 +18,8 @@ class CObject {
   }
   virtual ~CObject() = default;
   virtual void Serialize(CArchive&) {}
+  // Nothing calls these two; they stay because the link and the document
+  // keep the root class's virtual operations in this order.
   virtual void AssertValid() const {}
   virtual void Dump(CDumpContext&) const {}
 

@@ -30,7 +30,6 @@ class CFrameWnd : public CWnd {
   BOOL LoadFrame(UINT resourceId, const std::string& title);
 
   void SetActiveView(CFormView* view) { m_pViewActive = view; }
-  CFormView* GetActiveView() const { return m_pViewActive; }
   CDocument* GetActiveDocument() const;
 
   // The view fills the client area.

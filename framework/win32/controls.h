@@ -15,7 +15,6 @@ class CComboBox : public CWnd {
         SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
   }
   void ResetContent() const { SendMessage(CB_RESETCONTENT); }
-  int GetCount() const { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
   int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
   int SetCurSel(int index) const {
     return static_cast<int>(SendMessage(CB_SETCURSEL, index));

@@ -53,7 +53,6 @@ class CWinApp {
   // --- settings ---------------------------------------------------------
   // The settings key: HKEY_CURRENT_USER\Software\<key>\<title>.
   void SetRegistryKey(const char* key) { m_registryKey = key; }
-  const std::string& registryKey() const { return m_registryKey; }
   // Without a registry key every read gives its default and writes fail.
   std::string GetProfileString(const char* section, const char* entry,
                                const char* defaultValue = "") const;
@@ -65,9 +64,6 @@ class CWinApp {
   void LoadStdProfileSettings(UINT maxRecentFiles = 4);
   // Puts path first in the recent-file list and stores the list.
   void AddToRecentFileList(const std::string& path);
-  const std::vector<std::string>& recentFiles() const {
-    return m_recentFiles;
-  }
 
   // --- documents and the command line ------------------------------------
   // The framework owns the template from here on.
@@ -131,5 +127,4 @@ class CWaitCursor {
   ~CWaitCursor() { AfxGetApp()->DoWaitCursor(-1); }
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
-  void Restore() { AfxGetApp()->DoWaitCursor(0); }
 };

@@ -1,11 +1,5 @@
 #include "framework/win32/cwnd.h"
 
-HWND CWnd::Detach() {
-  HWND hWnd = m_hWnd;
-  m_hWnd = nullptr;
-  return hWnd;
-}
-
 std::string CWnd::GetWindowText() const {
   const int length = ::GetWindowTextLengthA(m_hWnd);
   std::string text(static_cast<size_t>(length) + 1, '\0');

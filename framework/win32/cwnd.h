@@ -22,14 +22,10 @@ class CWnd {
   HWND GetSafeHwnd() const { return m_hWnd; }
   operator HWND() const { return m_hWnd; }
   void Attach(HWND hWnd) { m_hWnd = hWnd; }
-  HWND Detach();
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0,
                       LPARAM lParam = 0) const {
     return ::SendMessageA(m_hWnd, message, wParam, lParam);
-  }
-  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-    return ::PostMessageA(m_hWnd, message, wParam, lParam);
   }
   HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
   BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }

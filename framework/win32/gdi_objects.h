@@ -11,7 +11,6 @@ class CGdiObject {
   CGdiObject(const CGdiObject&) = delete;
   CGdiObject& operator=(const CGdiObject&) = delete;
 
-  HGDIOBJ GetSafeHandle() const { return m_hObject; }
   BOOL DeleteObject();
 
  protected:
