@@ -79,7 +79,7 @@ class DocTest : public CfgFileTest {
   std::unique_ptr<ScriptedPort> portOwner =
       std::make_unique<ScriptedPort>(clock);
   ScriptedPort& port = *portOwner;
-  FakeTester tester{port};
+  FakeTester tester{port, clock};
   // Last: the link ends its session on destruction, while the tester above
   // still answers.
   model::CConfigDoc doc{settings, std::move(portOwner), clock, localTime};
