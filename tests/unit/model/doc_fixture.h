@@ -68,8 +68,7 @@ class DocTest : public CfgFileTest {
   void OpenRecords(const std::vector<RecordSpec>& records);
   // Item and instance of each record held, as "21.3".
   std::vector<std::string> HeldKeys() const;
-  // Item and instance of each request with this command, as "21.3".
-  std::vector<std::string> RequestKeys(uint8_t command) const;
+  // Item and instance of each get request, as "21.3".
   std::vector<std::string> GetKeys() const;
 
   FakeClock clock;

@@ -74,8 +74,7 @@ void FakeTester::Restart() {
                     << int{key.second} << " is longer than a tester keeps";
   }
   for (uint8_t item : unknownItems) store_.Forget(item);
-  sim::PeerOptions options;
-  if (!password.empty()) options.password = password;
+  sim::PeerOptions options;  // no password: any is taken
   options.interimAcks = static_cast<unsigned>(interimAcks);
   options.saveStepMs = static_cast<uint32_t>(storeSilence) * kReadStepMs;
   peer_.emplace(store_, options);

@@ -7,13 +7,13 @@
 // settings, and scripts on top the faults a tester on a real line shows:
 // an answer of its choice to one request, silence, a late answer to the
 // request before, a store that never answers finally or answers otherwise.
+// The line itself is not modelled: the tester hears the host at any rate.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +37,6 @@ class FakeTester {
   // clock (item 11, instance 0) from the start.
   std::map<ItemKey, std::vector<uint8_t>> values;
   std::set<uint8_t> unknownItems;  // answered with NAK 4
-  std::string password;            // empty: any password is taken
   // The store request: this many Interim ACKs before its final answer,
   // each answer storeSilence silent reads (of 100 ms) after the one before.
   int interimAcks = 0;
