@@ -172,7 +172,8 @@ krp::ResponseFrame TesterPeer::Set(const krp::RequestFrame& request,
 }
 
 // The save answers at once and then on its own, every step, until its
-// Final ACK.
+// Final ACK. A save with Interim ACKs starts with one, even when its steps
+// take no time.
 krp::ResponseFrame TesterPeer::Save(const krp::RequestFrame& request,
                                     uint64_t nowMs,
                                     std::vector<LaterAnswer>& later) {
@@ -183,7 +184,9 @@ krp::ResponseFrame TesterPeer::Save(const krp::RequestFrame& request,
     later.push_back({step * options_.saveStepMs, {request.sequence, code, {}}});
   }
   Note("configuration saved");
-  return SaveProgress(request.sequence, nowMs);
+  const uint8_t first =
+      options_.interimAcks == 0 ? krp::kFinalAck : krp::kInterimAck;
+  return {request.sequence, first, {}};
 }
 
 krp::ResponseFrame TesterPeer::SaveProgress(uint8_t sequence,

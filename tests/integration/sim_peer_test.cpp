@@ -354,4 +354,22 @@ TEST_F(PeerTest, SaveAnswersInterimUntilItIsDone) {
   EXPECT_TRUE(quick.later.empty());
 }
 
+// Steps that take no time still give every answer, in order: the save
+// starts with its Interim ACK, and its Final ACK comes last.
+TEST_F(PeerTest, SaveWithoutStepTimeStartsWithItsInterimAck) {
+  peer = std::make_unique<sim::TesterPeer>(
+      store, sim::PeerOptions{0, std::nullopt, 2, 0});
+  OpenSession();
+  const sim::PeerReply first =
+      peer->Handle({60, krp::kSaveConfiguration, 0, 0, {}}, 500);
+  ExpectAnswer(first.answer, {0, krp::kInterimAck, {}});
+  ASSERT_EQ(first.later.size(), 2u);
+  ExpectAnswer(first.later[0].frame, {0, krp::kInterimAck, {}});
+  ExpectAnswer(first.later[1].frame, {0, krp::kFinalAck, {}});
+  // Done at once: a poll hears the Final ACK.
+  ExpectAnswer(
+      peer->Handle({60, krp::kSaveConfiguration, 0, 0, {}}, 500).answer,
+      {0, krp::kFinalAck, {}});
+}
+
 }  // namespace

@@ -129,6 +129,10 @@ TEST_F(LoadCommandTest, FailuresShowTheLinksTextAndKeepTheModifiedFlag) {
 class SendCommandTest : public test::CommandTest {
  protected:
   SendCommandTest() {
+    // The tester holds the instances the send writes.
+    tester.values[{20, 0}] = {0};
+    for (uint8_t i = 0; i < 2; ++i) tester.values[{21, i}] = Bytes(21, 0);
+    tester.values[{31, 0}] = Bytes(21, 0);
     OpenRecords({{11, 0, Bytes(7, 1)},
                  {0, 0, {'V'}},
                  {20, 0, {1}},

@@ -38,13 +38,6 @@ std::vector<std::string> DocTest::HeldKeys() const {
   return keys;
 }
 
-std::vector<std::string> DocTest::RequestKeys(uint8_t command) const {
-  std::vector<std::string> keys;
-  for (const krp::RequestFrame& r : port.requests)
-    if (r.command == command) keys.push_back(KeyOf(r.item, r.instance));
-  return keys;
-}
-
 std::vector<std::string> DocTest::GetKeys() const {
   std::vector<std::string> keys;
   for (const krp::RequestFrame& r : port.requests)

@@ -68,8 +68,7 @@ class DocTest : public CfgFileTest {
   void OpenRecords(const std::vector<RecordSpec>& records);
   // Item and instance of each record held, as "21.3".
   std::vector<std::string> HeldKeys() const;
-  // Item and instance of each request with this command, as "21.3".
-  std::vector<std::string> RequestKeys(uint8_t command) const;
+  // Item and instance of each get request, as "21.3".
   std::vector<std::string> GetKeys() const;
 
   FakeClock clock;
@@ -79,7 +78,7 @@ class DocTest : public CfgFileTest {
   std::unique_ptr<ScriptedPort> portOwner =
       std::make_unique<ScriptedPort>(clock);
   ScriptedPort& port = *portOwner;
-  FakeTester tester{port};
+  FakeTester tester{port, clock};
   // Last: the link ends its session on destruction, while the tester above
   // still answers.
   model::CConfigDoc doc{settings, std::move(portOwner), clock, localTime};

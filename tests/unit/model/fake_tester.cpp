@@ -1,96 +1,113 @@
 #include "tests/unit/model/fake_tester.h"
 
-#include <cstring>
+#include <gtest/gtest.h>
 
 #include "config-tool/link/response_text.h"
 #include "config-tool/link/tester_link.h"
+#include "config-tool/model/item_catalogue.h"
 
 namespace test {
+namespace {
 
-FakeTester::FakeTester(ScriptedPort& port) : port_(port) {
+constexpr uint32_t kReadStepMs = 100;  // one silent read of the port
+
+bool IsGet(uint8_t command) {
+  return command == krp::kGetText || command == krp::kGetInteger ||
+         command == krp::kGetStruct;
+}
+
+bool IsSet(uint8_t command) {
+  return command == krp::kSetText || command == krp::kSetInteger ||
+         command == krp::kSetStruct;
+}
+
+}  // namespace
+
+FakeTester::FakeTester(ScriptedPort& port, FakeClock& clock)
+    : port_(port), clock_(clock) {
+  values[{model::kDateTimeItem, 0}] = {0x07, 0xE9, 1, 1, 0, 0, 0};
+  Restart();
   port_.onRequest = [this](const krp::RequestFrame& r) { OnRequest(r); };
 }
 
-bool FakeTester::AcceptsPassword(const krp::RequestFrame& start) const {
-  if (password.empty()) return true;
-  uint8_t field[11];
-  std::memcpy(field, start.data.data() + 3, sizeof field);
-  krp::ScramblePasswordField(field, start.data[2]);
-  field[10] = 0;
-  return password == reinterpret_cast<const char*>(field);
-}
-
-void FakeTester::OnRequest(const krp::RequestFrame& r) {
-  switch (r.command) {
-    case krp::kSessionStart:
-      if (AcceptsPassword(r))
-        port_.Answer(r.sequence, krp::kFinalAck);
-      else
-        port_.Answer(r.sequence, krp::kNak, {krp::kNakPasswordIncorrect});
-      return;
-    case krp::kSessionConfirm:
-    case krp::kSessionTermination:
-      port_.Answer(r.sequence, krp::kFinalAck);
-      return;
-    case krp::kGetText:
-    case krp::kGetInteger:
-    case krp::kGetStruct:
-      AnswerGet(r);
-      return;
-    case krp::kSaveConfiguration:
-      // A reminder in wait mode repeats the sequence number; its answers
-      // are already on their way.
-      if (r.sequence != lastStoreSequence_) AnswerStore(r);
-      return;
-    default:
-      AnswerWrite(r);
-  }
-}
-
-void FakeTester::AnswerGet(const krp::RequestFrame& r) {
-  const ItemKey key{r.item, r.instance};
-  if (silentOn.count(key) != 0) return;
-  if (lateNakFiveOn.count(key) != 0) {
-    port_.Answer(static_cast<uint8_t>(r.sequence - 1), krp::kNak,
-                 {krp::kNakNoSuchInstance});
-  } else if (const auto nak = nakOn.find(key); nak != nakOn.end()) {
-    port_.Answer(r.sequence, krp::kNak, nak->second);
-  } else if (unknownItems.count(r.item) != 0) {
-    port_.Answer(r.sequence, krp::kNak, {krp::kNakUnknownItem});
-  } else if (const auto value = values.find(key); value != values.end()) {
-    port_.Answer(r.sequence, krp::kFinalAck, value->second);
-  } else {
-    port_.Answer(r.sequence, krp::kNak, {krp::kNakNoSuchInstance});
-  }
-}
-
-void FakeTester::AnswerWrite(const krp::RequestFrame& r) {
-  if (writes.empty() || writes.back().sequence != r.sequence)
-    writes.push_back(r);
-  const ItemKey key{r.item, r.instance};
-  if (silentOn.count(key) != 0) return;
-  if (const auto nak = nakOn.find(key); nak != nakOn.end()) {
-    port_.Answer(r.sequence, krp::kNak, nak->second);
+void FakeTester::OnRequest(const krp::RequestFrame& request) {
+  if (IsSet(request.command) &&
+      (writes.empty() || writes.back().sequence != request.sequence))
+    writes.push_back(request);
+  if (AnswerAsScripted(request)) return;
+  if (request.command == krp::kSessionStart) Restart();
+  const sim::PeerReply reply = peer_->Handle(request, clock_.now);
+  if (request.command == krp::kSaveConfiguration) {
+    if (!reply.repeated) ++stores;
+    SendStoreAnswers(reply);
     return;
   }
-  values[key] = r.data;
-  port_.Answer(r.sequence, krp::kFinalAck);
+  Send(reply.answer);
+  if (IsSet(request.command)) KeepTakenValue(request);
 }
 
-void FakeTester::AnswerStore(const krp::RequestFrame& r) {
-  ++stores;
-  lastStoreSequence_ = r.sequence;
-  for (int i = 0; i < interimAcks; ++i) {
-    if (i > 0) QueueStoreSilence();
-    port_.Answer(r.sequence, krp::kInterimAck);
+bool FakeTester::AnswerAsScripted(const krp::RequestFrame& request) {
+  if (!IsGet(request.command) && !IsSet(request.command)) return false;
+  const ItemKey key{request.item, request.instance};
+  if (silentOn.count(key) != 0) return true;
+  if (lateNakFiveOn.count(key) != 0) {
+    port_.Answer(static_cast<uint8_t>(request.sequence - 1), krp::kNak,
+                 {krp::kNakNoSuchInstance});
+  } else if (const auto nak = nakOn.find(key); nak != nakOn.end()) {
+    port_.Answer(request.sequence, krp::kNak, nak->second);
+  } else if (const auto ack = ackOn.find(key); ack != ackOn.end()) {
+    port_.Answer(request.sequence, krp::kFinalAck, ack->second);
+  } else {
+    return false;
   }
-  if (finalStoreMissing) return;
-  if (interimAcks > 0) QueueStoreSilence();
-  port_.Answer(r.sequence, finalStoreCode, finalStoreData);
+  return true;
 }
 
-void FakeTester::QueueStoreSilence() {
-  for (int s = 0; s < storeSilence; ++s) port_.QueueSilence();
+// Each session start meets the tester as the test has set it up by then.
+void FakeTester::Restart() {
+  store_ = sim::ItemStore();
+  for (unsigned item = 0; item <= 0xFF; ++item)
+    store_.Declare(static_cast<uint8_t>(item));
+  for (const auto& [key, value] : values) {
+    if (!store_.Put(key.first, key.second, value))
+      ADD_FAILURE() << "the value of " << int{key.first} << "."
+                    << int{key.second} << " is longer than a tester keeps";
+  }
+  for (uint8_t item : unknownItems) store_.Forget(item);
+  sim::PeerOptions options;  // no password: any is taken
+  options.interimAcks = static_cast<unsigned>(interimAcks);
+  options.saveStepMs = static_cast<uint32_t>(storeSilence) * kReadStepMs;
+  peer_.emplace(store_, options);
+}
+
+// A value the tester took is there for the next session too.
+void FakeTester::KeepTakenValue(const krp::RequestFrame& set) {
+  const std::vector<uint8_t>* value = nullptr;
+  if (store_.Find(set.item, set.instance, &value) ==
+      sim::ItemStore::Lookup::kFound)
+    values[{set.item, set.instance}] = *value;
+}
+
+// The store's first answer at once, each later one after the silent read
+// steps that make up its delay.
+void FakeTester::SendStoreAnswers(const sim::PeerReply& reply) {
+  SendStoreAnswer(reply.answer);
+  uint32_t queuedMs = 0;
+  for (const sim::LaterAnswer& later : reply.later) {
+    for (; queuedMs < later.delayMs; queuedMs += kReadStepMs)
+      port_.QueueSilence();
+    SendStoreAnswer(later.frame);
+  }
+}
+
+void FakeTester::SendStoreAnswer(const krp::ResponseFrame& frame) {
+  if (frame.code != krp::kFinalAck) return Send(frame);
+  if (finalStoreMissing) return;
+  Send({frame.sequence, finalStoreCode, finalStoreData});
+}
+
+void FakeTester::Send(const krp::ResponseFrame& frame) {
+  port_.Answer(frame.sequence, frame.code, frame.data);
 }
 
 }  // namespace test

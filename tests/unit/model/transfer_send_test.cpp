@@ -23,10 +23,18 @@ constexpr const char* kWarningTail =
 
 // A configuration as a file may hold it: the date and identity first,
 // lists, an item the catalogue does not know, a bare-board block, a
-// duplicate pair and an empty value.
+// duplicate pair and an empty value; and a tester that holds the instances
+// the send writes, in fields of its own sizes.
 class SendTest : public test::DocTest {
  protected:
   SendTest() {
+    tester.values[{20, 0}] = {0};
+    for (uint8_t i = 0; i < 2; ++i) tester.values[{21, i}] = Bytes(21, 0);
+    tester.values[{31, 0}] = Bytes(21, 0);
+    tester.values[{13, 0}] = Bytes(250, 0);
+    // A tester refuses an empty value (NAK 7); this one takes it, so that
+    // the empty record goes as an ordinary write.
+    tester.ackOn[{42, 0}] = {};
     OpenRecords({{11, 0, Bytes(7, 1)},
                  {0, 0, {'V', '4'}},
                  {1, 0, {'P'}},
