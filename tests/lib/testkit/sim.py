@@ -28,17 +28,20 @@ class SimFailed(Failure):
 class Sim:
     """One tester-sim linked at work/tester, its stdout and stderr in
     work/sim.log. trace: its trace in work/sim.trace; verbose: the traffic
-    in its log; prefix: a command it runs under (chrt, for the benchmarks).
+    in its log; prefix: a command it runs under (chrt, for the benchmarks);
+    name: for several simulators in one folder, the link is work/NAME, the
+    log NAME.log and the trace NAME.trace.
 
     link is the path programs open; stop() ends it as a user does and
     expects exit status 0 and the link taken away."""
 
     def __init__(self, program, work, args=(), trace=False, verbose=False,
-                 prefix=(), name="tester"):
+                 prefix=(), name=None):
         self.work = work
-        self.link = os.path.join(work, name)
-        self.log_path = os.path.join(work, "sim.log")
-        self.trace = os.path.join(work, "sim.trace") if trace else None
+        self.link = os.path.join(work, name or "tester")
+        files = os.path.join(work, name or "sim")
+        self.log_path = files + ".log"
+        self.trace = files + ".trace" if trace else None
         command = list(prefix) + [os.path.abspath(program), "--link",
                                   self.link]
         if trace:

@@ -116,6 +116,14 @@ class ComPort:
         self.lock, self.target = lock, target
         return True
 
+    def plug(self, target):
+        """A port held without a link (claimed without a target, or
+        unplugged) now leads to target."""
+        self.unplug()
+        os.symlink(target, self.link)
+        os.pwrite(self.lock, target.encode(), 0)
+        self.target = target
+
     def unplug(self):
         """The port stays this process's but leads nowhere: opening it
         fails, as with a cable pulled out of the PC."""
