@@ -18,8 +18,16 @@ import sys
 
 import screen_stream
 from run_mirandex import Case, expect_exit, run_case
+import testkit.sim
 from testkit.checks import PATIENCE_S, expect
-from testkit.sim import Sim  # the window tests take it from here too
+
+
+class Sim(testkit.sim.Sim):
+    """tester-sim with the traffic in its log, which the cases read (the
+    window tests take it from here too)."""
+
+    def __init__(self, program, work, args):
+        super().__init__(program, work, args, verbose=True)
 
 
 class SimCase(Case):
@@ -29,9 +37,9 @@ class SimCase(Case):
         self.sims = []
 
     def sim(self, *args):
-        sim = Sim(self.sim_program, self.work, args, verbose=True)
-        self.sims.append(sim)
-        return sim
+        started = Sim(self.sim_program, self.work, args)
+        self.sims.append(started)
+        return started
 
     def sim_port(self, sim):
         """The name the command opens for the simulator's line."""
