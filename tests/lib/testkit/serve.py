@@ -82,7 +82,7 @@ def serve(args, work, held):
     status = subprocess.call(
         [word.replace("@PORT@", port) for word in args.command], env=env)
     sim.stop()
-    return status
+    return status if status >= 0 else 128 - status  # as a shell tells it
 
 
 def main(argv):

@@ -5,6 +5,7 @@ import errno
 import fcntl
 import os
 import subprocess
+import tempfile
 
 from testkit.checks import Failure
 
@@ -39,20 +40,34 @@ class Prefix:
                            stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
 
+    def settle(self):
+        """Starts wine's session here and waits until its services run: a
+        fresh session fills the volatile HARDWARE keys (SERIALCOMM) a moment
+        after it starts, over what was written there before."""
+        self.wine("wineboot", check=False)
+
     def wine(self, *command, check=True, timeout=60):
-        """Runs a wine command; its standard output as text."""
-        try:
-            done = subprocess.run(["wine", *command], env=self.env(),
-                                  stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure("wine %s did not end in %d s"
-                          % (" ".join(command), timeout))
-        if check and done.returncode != 0:
-            raise Failure("wine %s failed (exit %d): %s" % (
-                " ".join(command), done.returncode,
-                done.stderr.decode("latin-1")[-500:]))
-        return done.stdout.decode("latin-1")
+        """Runs a wine command; its standard output as text. The output
+        goes through files, not pipes: a wineserver that the command starts
+        holds them until it exits, and reading a pipe to its end would wait
+        for that, ending the session with each command."""
+        with tempfile.TemporaryFile() as out, \
+                tempfile.TemporaryFile() as err:
+            try:
+                status = subprocess.run(
+                    ["wine", *command], env=self.env(),
+                    stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                    timeout=timeout).returncode
+            except subprocess.TimeoutExpired:
+                raise Failure("wine %s did not end in %d s"
+                              % (" ".join(command), timeout))
+            out.seek(0)
+            err.seek(0)
+            if check and status != 0:
+                raise Failure("wine %s failed (exit %d): %s" % (
+                    " ".join(command), status,
+                    err.read().decode("latin-1")[-500:]))
+            return out.read().decode("latin-1")
 
     def claim_com(self, target=None, number=None):
         """A COM port of this prefix for this process alone: the first free
@@ -158,6 +173,12 @@ class Registry:
         self.prefix = prefix
         self.values = {}  # (key, name) -> (type, data), or None: was absent
         self.keys = {}  # key -> {name: (type, data)} of a key kept whole
+        self.settled = False
+
+    def _settle(self):
+        if not self.settled:
+            self.prefix.settle()
+            self.settled = True
 
     def query(self, key):
         """The values of key: {name: (type, data)}."""
@@ -171,11 +192,13 @@ class Registry:
 
     def keep(self, key):
         """Every value of key is given back as it is now."""
+        self._settle()
         if key not in self.keys:
             self.keys[key] = self.query(key)
 
     def set(self, key, name, kind, data):
         """Sets a value; data None deletes it."""
+        self._settle()
         if key not in self.keys and (key, name) not in self.values:
             self.values[(key, name)] = self.query(key).get(name)
         self._write(key, name, kind, data)
@@ -189,6 +212,8 @@ class Registry:
             self._write(SERIALCOMM, device, "REG_SZ", port)
 
     def restore(self):
+        self.settled = False
+        self._settle()
         for key, values in self.keys.items():
             self.prefix.wine("reg", "delete", key, "/va", "/f", check=False)
             for name, (kind, data) in values.items():
