@@ -11,13 +11,14 @@ import subprocess
 import threading
 import time
 
-from processes import Sim
+from testkit.sim import Sim
 
 RATE = 57600
 
 
 def measure(programs, work, count):
-    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+    sim = Sim(programs.sim, work, trace=True,
+              prefix=programs.sim_prefix,
               args=["--screen", "--every", "0.5", "--pace", "--verbose"])
     # Sim writes its log to sim.log; follow it for the picture lines.
     starts = []

@@ -7,7 +7,7 @@ import random
 import subprocess
 import time
 
-from processes import Sim
+from testkit.sim import Sim
 
 BAUD = 57600
 WIRE_BYTES_PER_S = BAUD / 10
@@ -22,7 +22,8 @@ def measure(programs, work, size, sink_rate, sink_buffer):
     with open(source, "wb") as f:
         f.write(data)
     sink = os.path.join(work, "got.bin")
-    sim = Sim(programs.sim, work, prefix=programs.sim_prefix, args=[
+    sim = Sim(programs.sim, work, trace=True,
+              prefix=programs.sim_prefix, args=[
         "--download-sink", "got.bin", "--pace", "--sink-rate", str(sink_rate),
         "--sink-buffer", str(sink_buffer), "--sink-quiet", "300"])
     try:

@@ -7,11 +7,12 @@ import re
 import subprocess
 import time
 
-from processes import Sim
+from testkit.sim import Sim
 
 
 def cpu_share(programs, work):
-    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+    sim = Sim(programs.sim, work, trace=True,
+              prefix=programs.sim_prefix,
               args=["--pace"])
     try:
         start = time.monotonic()
@@ -33,7 +34,8 @@ def cpu_share(programs, work):
 def syscalls(programs, work):
     """One load under strace -f: every call with its arguments, from which
     the counts and the port's reads and writes are taken."""
-    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+    sim = Sim(programs.sim, work, trace=True,
+              prefix=programs.sim_prefix,
               args=["--pace"])
     log = os.path.join(work, "strace.txt")
     try:

@@ -11,7 +11,7 @@ import re
 import subprocess
 import time
 
-from processes import Sim
+from testkit.sim import Sim
 
 WORKING_RATE = 28800
 # The default tester listens at 9600 baud: the first probe is heard. The
@@ -85,7 +85,8 @@ def index_of_answer(frames, command, first=True):
 
 
 def measure(programs, work, turnaround_ms):
-    sim = Sim(programs.sim, work, prefix=programs.sim_prefix,
+    sim = Sim(programs.sim, work, trace=True,
+              prefix=programs.sim_prefix,
               args=["--pace", "--turnaround", str(turnaround_ms)])
     try:
         wall, start, frames = run_traced_load(programs.orvantis, sim, work)

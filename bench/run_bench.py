@@ -4,6 +4,7 @@ import os
 import platform
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -12,6 +13,10 @@ import core_bench
 import download_on_wire
 import load_cost
 import load_on_wire
+from testkit.build import with_build
+
+PACKAGES = {"strace": "/usr/bin/strace",
+            "libbenchmark-dev": "/usr/include/benchmark/benchmark.h"}
 
 
 class Programs:
@@ -174,6 +179,11 @@ def main(argv=None):
                         help="tester-sim --turnaround in ms (default 0)")
     parser.add_argument("--no-realtime", action="store_true",
                         help="run tester-sim at normal priority")
+    argv = with_build(sys.argv[1:] if argv is None else argv,
+                      ["tester-sim", "orvantis-cli", "mirandex-cli",
+                       "core-bench"], PACKAGES)
+    if shutil.which("strace") is None:
+        sys.exit("bench: strace is needed (apt-get install strace)")
     args = parser.parse_args(argv)
     programs = Programs(args.build, not args.no_realtime)
     root = tempfile.mkdtemp(prefix="bench-")
@@ -201,3 +211,7 @@ def main(argv=None):
     print_table(rows)
     shutil.rmtree(root, ignore_errors=True)
     return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -7,38 +7,39 @@
 # the simulator.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake --preset native >/dev/null
-cmake --build --preset native --target tester-sim orvantis-cli
-
 bin=build/native
-work=$(mktemp -d)
-link="$work/tester"
-config="$work/tester.cfg"
-sim=""
-cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 step() { printf '\n=== %s\n' "$*"; }
+
+if [ "${1:-}" != --with-tester ]; then
+  scripts/install-deps.sh
+  cmake --preset native >/dev/null
+  cmake --build --preset native --target tester-sim orvantis-cli
+  # The tester runs while this script runs again with --with-tester, and
+  # must end cleanly after it (testkit.serve).
+  PYTHONPATH="$(pwd)/tests/lib${PYTHONPATH:+:$PYTHONPATH}" \
+    python3 -m testkit.serve --sim "$bin/sim/tester-sim" \
+    --sim-arg=--baud-index --sim-arg=1 --sim-arg=--password \
+    --sim-arg=Secret --sim-arg=--interim-acks --sim-arg=2 \
+    -- scripts/demo.sh --with-tester
+  echo "Done. Each command above also runs against a real tester: give"
+  echo "--port the tester's serial port (e.g. /dev/ttyUSB0); 'orvantis-cli ports'"
+  echo "lists them."
+  exit 0
+fi
+
+link=$TESTKIT_PORT
+work=$(mktemp -d)
+config="$work/tester.cfg"
+trap 'rm -rf "$work"' EXIT
+
 # Shows the command as a user would type it, then runs it.
 cli() {
   echo "\$ orvantis-cli $*"
   "$bin/cli/orvantis-cli" "$@"
 }
 
-step "Start a simulated tester on $link"
+step "A simulated tester runs on $link"
 echo "(password Secret, 19200 baud; it answers its save with two Interim ACKs)"
-"$bin/sim/tester-sim" --link "$link" --baud-index 1 --password Secret \
-  --interim-acks 2 &
-sim=$!
-for _ in $(seq 100); do
-  [ -L "$link" ] && break
-  kill -0 "$sim" 2>/dev/null || { echo "tester-sim did not start" >&2; exit 1; }
-  sleep 0.05
-done
 
 step "1. Load the tester's whole configuration into a file"
 cli load --port "$link" -o "$config" --password Secret
@@ -55,9 +56,3 @@ step "4. Set the tester's clock from this PC's clock"
 cli clock --port "$link" --password Secret
 
 step "Stop the simulated tester"
-kill -TERM "$sim"
-wait "$sim"
-sim=""
-echo "Done. Each command above also runs against a real tester: give"
-echo "--port the tester's serial port (e.g. /dev/ttyUSB0); 'orvantis-cli ports'"
-echo "lists them."

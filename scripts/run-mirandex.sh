@@ -53,8 +53,9 @@ done
 check_com run-mirandex.sh "$com"
 need_display run-mirandex.sh
 build_programs Mirandex
-start_tester "$com" '\Device\MirandexSimulator' "${mode[@]}" "${sim_args[@]}"
 
 echo "tester-sim on COM$com: ${mode[*]} ${sim_args[*]}"
 echo "Starting Mirandex.exe; close it to stop the simulator."
-wine "$windows/terminal/shell/Mirandex.exe"
+sim_args=("${mode[@]}" "${sim_args[@]}")
+serve_tester "$com" '\Device\MirandexSimulator' -- \
+  wine "$windows/terminal/shell/Mirandex.exe"

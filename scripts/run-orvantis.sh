@@ -4,8 +4,8 @@
 # (cross-built) when needed, starts tester-sim on a pseudo-terminal, makes
 # it the wine prefix's COM port (listed in the registry's SERIALCOMM key and
 # stored as Orvantis's "CommPort"), and starts Orvantis.exe on this
-# display. When Orvantis.exe ends, the simulator is stopped and the COM
-# port taken away again.
+# display. When Orvantis.exe ends, the simulator is stopped, the COM port
+# taken away and the registry values given back.
 #
 #   scripts/run-orvantis.sh [--com N] [--password PW] [--baud-index N]
 #                           [--bare-board] [--sim-option OPT]... [FILE.cfg]
@@ -45,21 +45,20 @@ done
 check_com run-orvantis.sh "$com"
 need_display run-orvantis.sh
 build_programs Orvantis
-start_tester "$com" '\Device\OrvantisSimulator' "${sim_args[@]}"
 
 settings='HKCU\Software\TALVERN\Orvantis\Settings'
-wine reg add "$settings" /v CommPort /t REG_SZ /d "COM$com" /f >/dev/null 2>&1
+registry=(--set "$settings" CommPort REG_SZ @PORT@)
 if [ "$bare_board" -eq 1 ]; then
-  wine reg add "$settings" /v BARE_BOARD_TEST /t REG_DWORD /d 5170392 /f \
-    >/dev/null 2>&1
+  registry+=(--set "$settings" BARE_BOARD_TEST REG_DWORD 5170392)
 else
-  wine reg delete "$settings" /v BARE_BOARD_TEST /f >/dev/null 2>&1 || true
+  registry+=(--unset "$settings" BARE_BOARD_TEST)
+fi
+program=(wine "$windows/config-tool/shell/Orvantis.exe")
+if [ ${#open_file[@]} -gt 0 ]; then
+  program+=("$(winepath -w "${open_file[0]}")")
 fi
 
 echo "tester-sim answers on COM$com (${sim_args[*]:-no password, 9600 baud})."
 echo "Starting Orvantis.exe; close it to stop the simulator."
-if [ ${#open_file[@]} -gt 0 ]; then
-  wine "$windows/config-tool/shell/Orvantis.exe" "$(winepath -w "${open_file[0]}")"
-else
-  wine "$windows/config-tool/shell/Orvantis.exe"
-fi
+serve_tester "$com" '\Device\OrvantisSimulator' "${registry[@]}" -- \
+  "${program[@]}"

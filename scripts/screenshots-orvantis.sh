@@ -3,51 +3,40 @@
 # own against tester-sim (a tester with the password "Secret"): the main
 # window empty, the password dialog (the tester refuses the load's session
 # until it is given), the main window after the load, the selection dialog
-# and the About box. The port list, "CommPort" and the COM port link it
-# needs in the prefix are given back as they were.
+# and the About box. The port list, Orvantis's settings and the COM port
+# link it needs in the prefix are given back as they were (testkit.serve).
 #
 # usage: scripts/screenshots-orvantis.sh OUT_DIR WINDOWS_BUILD_DIR NATIVE_BUILD_DIR
 # (the windows build holds Orvantis.exe and gui_driver.exe, the native
 # build tester-sim); scripts/screenshots.sh runs it with its defaults.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$(realpath -m "$1")
-build=$(realpath "$2")
-native=$(realpath "$3")
-mkdir -p "$out"
-export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export GUI_TITLE=Orvantis GUI_MARKER=1001 GUI_DESKTOP="orvantis-shots-$$"
 settings='HKCU\Software\TALVERN\Orvantis\Settings'
-serialcomm='HKLM\HARDWARE\DEVICEMAP\SERIALCOMM'
-port=COM299
+if [ "${1:-}" != --with-tester ]; then
+  out=$(realpath -m "$1")
+  build=$(realpath "$2")
+  native=$(realpath "$3")
+  mkdir -p "$out"
+  export WINEPREFIX="${WINEPREFIX:-$build/wineprefix}"
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export PYTHONPATH="$root/tests/lib${PYTHONPATH:+:$PYTHONPATH}"
+  # COM299: the number the pictures show.
+  exec python3 -m testkit.serve --wine --sim "$native/sim/tester-sim" \
+    --sim-arg=--password --sim-arg=Secret --com 299 \
+    --port-name '\Device\Screenshots' --only-port \
+    --keep "$settings" --set "$settings" CommPort REG_SZ @PORT@ \
+    -- "$0" --with-tester "$out" "$build"
+fi
+out=$2
+build=$3
+export GUI_TITLE=Orvantis GUI_MARKER=1001 GUI_DESKTOP="orvantis-shots-$$"
 password_title="Enter Configuration Password"
 select_title="Select the items to update on the tester..."
 state=$(mktemp -d)
 app_pid=
-sim_pid=
 
-# The values of a key as they were, a line each: name, type and data
-# between runs of four spaces, as reg query shows them. The keys
-# themselves stay: SERIALCOMM lies under a volatile key, where reg can't
-# create it again.
-save_values() {
-  wine reg query "$1" 2>/dev/null | tr -d '\r' |
-    grep -E '^    .+    REG_[A-Z_]+    ' >"$state/$2.values" || true
-}
-restore_values() {
-  local name kind data
-  wine reg delete "$1" /va /f >/dev/null 2>&1 || true
-  while IFS=$'\t' read -r name kind data; do
-    wine reg add "$1" /v "$name" /t "$kind" /d "$data" /f >/dev/null 2>&1
-  done < <(sed -E 's/^    //; s/    (REG_[A-Z_]+)    /\t\1\t/' "$state/$2.values")
-}
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
-  rm -f "$WINEPREFIX/dosdevices/${port,,}"
-  restore_values "$serialcomm" serialcomm
-  restore_values "$settings" settings
   "$root/tests/gui/xvfb.sh" stop "$state/xvfb"
   rm -rf "$state"
 }
@@ -63,18 +52,8 @@ shot() {
     "$out/$1"
 }
 
-save_values "$serialcomm" serialcomm
-save_values "$settings" settings
 "$root/tests/gui/xvfb.sh" start "$state/xvfb"
 export DISPLAY=":$(cat "$state/xvfb/display")"
-
-"$native/sim/tester-sim" --link "$state/tester" --password Secret &
-sim_pid=$!
-for _ in $(seq 100); do [ -L "$state/tester" ] && break; sleep 0.05; done
-ln -sfn "$(readlink -f "$state/tester")" "$WINEPREFIX/dosdevices/${port,,}"
-wine reg delete "$serialcomm" /va /f >/dev/null 2>&1 || true
-wine reg add "$serialcomm" /v '\Device\Screenshots' /t REG_SZ /d "$port" /f >/dev/null
-wine reg add "$settings" /v CommPort /t REG_SZ /d "$port" /f >/dev/null
 
 wine explorer "/desktop=$GUI_DESKTOP,800x600" \
   "$build/config-tool/shell/Orvantis.exe" >/dev/null 2>&1 &

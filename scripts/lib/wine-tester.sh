@@ -1,8 +1,8 @@
 # Sourced by the run-*.sh scripts: one of the Windows programs under wine
-# against tester-sim. Builds what is missing, starts the simulator on a
-# pseudo-terminal, makes that a COM port of the wine prefix (a dosdevices
-# link, listed in the registry's SERIALCOMM key), and takes it all away
-# again when the script ends.
+# against tester-sim. Builds what is missing; serve_tester then starts the
+# simulator on a pseudo-terminal, makes that a COM port of the wine prefix
+# (a dosdevices link, listed in the registry's SERIALCOMM key) while the
+# program runs, and takes it all away again (testkit.serve).
 #
 # Build folders: build/native and build/windows, or ORVANTIS_NATIVE_BUILD
 # and ORVANTIS_WINDOWS_BUILD; the wine prefix: WINEPREFIX, else
@@ -10,24 +10,7 @@
 
 native=${ORVANTIS_NATIVE_BUILD:-build/native}
 windows=${ORVANTIS_WINDOWS_BUILD:-build/windows}
-serialcomm='HKLM\HARDWARE\DEVICEMAP\SERIALCOMM'
-sim=""
-com_link=""
-com_value=""
-work=$(mktemp -d)
-
-tester_cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null; fi
-  [ -n "$com_link" ] && rm -f "$com_link"
-  if [ -n "$com_value" ]; then
-    wine reg delete "$serialcomm" /v "$com_value" /f >/dev/null 2>&1 || true
-  fi
-  rm -rf "$work"
-}
-trap tester_cleanup EXIT
-# A stop signal ends the script through its exit, so the clean-up runs.
-trap 'exit 130' INT
-trap 'exit 143' TERM
+export PYTHONPATH="$(pwd)/tests/lib${PYTHONPATH:+:$PYTHONPATH}"
 
 # Prints the calling script's header comment, its usage.
 usage() {
@@ -63,26 +46,16 @@ build_programs() {
   export WINEPREFIX=${WINEPREFIX:-$(pwd)/$windows/wineprefix}
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-  [ -d "$WINEPREFIX/dosdevices" ] || wine wineboot -i >/dev/null 2>&1
 }
 
-# usage: start_tester COM_NUMBER REGISTRY_VALUE_NAME SIM_ARGS...
-# Starts tester-sim and makes it COM<n> of the prefix.
-start_tester() {
-  local com=$1 value=$2
+# usage: serve_tester COM_NUMBER REGISTRY_VALUE_NAME [OPTION...] -- COMMAND...
+# Runs COMMAND while tester-sim, started with the options in the array
+# sim_args, is COM<n> of the prefix, listed in SERIALCOMM under the value
+# name; OPTIONs are those of testkit.serve (registry values to set).
+serve_tester() {
+  local com=$1 value=$2 arg options=()
   shift 2
-  "$(cd "$native" && pwd)/sim/tester-sim" --link "$work/tester" "$@" &
-  sim=$!
-  for _ in $(seq 100); do
-    [ -L "$work/tester" ] && break
-    kill -0 "$sim" 2>/dev/null || { echo "tester-sim did not start" >&2; exit 1; }
-    sleep 0.05
-  done
-  [ -L "$work/tester" ] || { echo "tester-sim made no link" >&2; exit 1; }
-  # The COM port is a link to the pseudo-terminal's slave.
-  com_link="$WINEPREFIX/dosdevices/com$com"
-  ln -sfn "$(readlink -f "$work/tester")" "$com_link"
-  com_value=$value
-  wine reg add "$serialcomm" /v "$com_value" /t REG_SZ /d "COM$com" /f \
-    >/dev/null 2>&1
+  for arg in "${sim_args[@]}"; do options+=("--sim-arg=$arg"); done
+  python3 -m testkit.serve --wine --sim "$(cd "$native" && pwd)/sim/tester-sim" \
+    "${options[@]}" --com "$com" --port-name "$value" "$@"
 }

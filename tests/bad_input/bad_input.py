@@ -22,14 +22,10 @@ import tempfile
 import termios
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import fake_tester  # noqa: E402
-from fake_tester import FINAL_ACK, NAK, frame  # noqa: E402
-
-sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
-from run_mirandex import Failure, expect  # noqa: E402
-from run_with_sim import Sim  # noqa: E402
+import fake_tester
+from fake_tester import FINAL_ACK, NAK, frame
+from testkit.checks import Failure, expect
+from testkit.sim import Sim
 
 PATIENCE_S = 60
 OLD_OUTPUT = b"the user's older file\n"
@@ -134,8 +130,9 @@ class Row:
         return seen
 
     def close(self):
-        for helper in reversed(self.helpers):
-            helper()
+        """Runs each helper's clean-up once, the last first."""
+        while self.helpers:
+            self.helpers.pop()()
 
 
 def run(command, cwd, stop_after=None):
@@ -162,7 +159,7 @@ def run(command, cwd, stop_after=None):
 def start_sim(program, row, args):
     """tester-sim on a link in the row's line folder, stopped by its pid at
     the end of the row."""
-    sim = Sim(program, row.line, args)
+    sim = Sim(program, row.line, args, verbose=True)
     row.helpers.append(sim.stop)
     return sim
 
@@ -514,11 +511,15 @@ def run_row(root, programs, name, prepare, exit_status, texts):
             expect(after.get(path) == data, path + " was changed or removed")
         extra = sorted(set(after) - set(before))
         expect(not extra, "files left behind: %s" % extra)
+        row.close()  # the simulator, if any, must end cleanly too
         return None, err.strip().split("\n")[0].replace(row.files, "...")
     except Failure as failure:
         return "%s\n--- stderr\n%s" % (failure, locals().get("err", "")), ""
     finally:
-        row.close()
+        try:
+            row.close()
+        except Failure:
+            pass  # the row has failed already, and says why
 
 
 TABLES = {"orvantis": orvantis_rows, "mirandex": mirandex_rows,

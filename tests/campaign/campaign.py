@@ -11,11 +11,11 @@ import tempfile
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "integration"))
-import cfg_file  # noqa: E402 (the tests' .cfg reader and writer)
 import jobs
-from processes import Sim, run
+from testkit import cfg_file
+from testkit.build import with_build
+from testkit.commands import run
+from testkit.sim import Sim
 
 DEFAULT_RATES = "0,0.01,0.02,0.05,0.1"
 QUICK_RATES = "0,0.05"
@@ -59,7 +59,7 @@ def learn_references(ctx, root):
     records the tester holds, the tester's state after the send, and how
     many frames each job exchanges."""
     work = tempfile.mkdtemp(prefix="reference-", dir=root)
-    sim = Sim(ctx.sim, work, ["--state-out", "state.cfg"])
+    sim = Sim(ctx.sim, work, trace=True, args=["--state-out", "state.cfg"])
     loaded = os.path.join(work, "out.cfg")
     ran = run([ctx.orvantis, "load", "--port", sim.link, "-o", loaded], work,
               ctx.bound_s)
@@ -195,7 +195,9 @@ def main(argv=None):
                         help="keep the folders of every job")
     parser.add_argument("--verbose", action="store_true",
                         help="a line for every job as it ends")
-    args = parser.parse_args(argv)
+    args = parser.parse_args(with_build(
+        sys.argv[1:] if argv is None else argv,
+        ["tester-sim", "orvantis-cli", "mirandex-cli"]))
     rates = [float(r) for r in (args.rates or (
         QUICK_RATES if args.quick else DEFAULT_RATES)).split(",")]
     per_kind = args.per_kind or (8 if args.quick else 24)
@@ -223,3 +225,7 @@ def main(argv=None):
     elif bad:
         print("job folders of the faults kept in " + root)
     return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -15,15 +15,13 @@ own in a folder of its own, and how each ended:
 The last five must stay at 0.
 """
 import os
-import sys
 import random
 import re
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "integration"))
-import cfg_file  # noqa: E402 (the tests' .cfg reader and writer)
-from processes import Sim, SimFailed, run
+from testkit import cfg_file
+from testkit.commands import run
+from testkit.sim import Sim, SimFailed
 
 # Bytes of a file the user already had at the output's name.
 USERS_BYTES = b"a file the user already had; a failed job must not touch it\n"
@@ -171,7 +169,7 @@ def run_load(ctx, job, work):
         args += ["--silent-on", "%d.%d" % (item, instance)]
     elif job.variant == "hangup":
         args += pick_hangup(job, ctx.load_frames)
-    sim = Sim(ctx.sim, work, args)
+    sim = Sim(ctx.sim, work, trace=True, args=args)
     output = os.path.join(work, "out.cfg")
     prepare_output(job, output)
     ran = run([ctx.orvantis, "load", "--port", sim.link, "-o", output], work,
@@ -206,7 +204,7 @@ def run_send(ctx, job, work):
         args += ["--silent-on", "%d.%d" % (item, instance)]
     elif job.variant == "hangup":
         args += pick_hangup(job, ctx.send_frames)
-    sim = Sim(ctx.sim, work, args)
+    sim = Sim(ctx.sim, work, trace=True, args=args)
     source = os.path.join(work, "send.cfg")
     with open(source, "wb") as f:
         f.write(ctx.send_bytes)
@@ -254,9 +252,9 @@ def check_tester_state(ctx, job, work, claims_success):
 # --- capture --------------------------------------------------------------
 
 def run_capture(ctx, job, work):
-    sim = Sim(ctx.sim, work, ["--screen", "--every", "%g" % ctx.every_s,
-                              "--screen-out", "shown.bmp", "--pace"] +
-              fault_args(job))
+    sim = Sim(ctx.sim, work, trace=True,
+              args=["--screen", "--every", "%g" % ctx.every_s,
+                    "--screen-out", "shown.bmp", "--pace"] + fault_args(job))
     output = os.path.join(work, "shot.bmp")
     prepare_output(job, output)
     during = None
@@ -295,8 +293,9 @@ def run_download(ctx, job, work):
     sink = os.path.join(work, "got.bin")
     # A slow flash holds the sender with XOFF most of the time.
     rate = job.random.choice([8192, 65536, 1 << 20])
-    sim = Sim(ctx.sim, work, ["--download-sink", "got.bin", "--sink-rate",
-                              str(rate), "--sink-quiet", "200"])
+    sim = Sim(ctx.sim, work, trace=True,
+              args=["--download-sink", "got.bin", "--sink-rate", str(rate),
+                    "--sink-quiet", "200"])
     during = None
     if job.variant == "hangup":
         share = job.random.uniform(0.05, 0.5)

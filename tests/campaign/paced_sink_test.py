@@ -12,8 +12,7 @@ import termios
 import time
 import tty
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from processes import Sim  # noqa: E402
+from testkit.sim import Sim
 
 SIZE = 8 * 1024
 WIRE_S = SIZE * 10 / 57600  # 1.42 s

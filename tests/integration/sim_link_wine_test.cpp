@@ -1,5 +1,5 @@
 // The same session as the native link tests, through the Win32 serial
-// backend: run under wine by run-probe.sh, which starts tester-sim with
+// backend: run under wine by testkit.expect_run, which starts tester-sim with
 //   --baud-index 1 --password Secret --interim-acks 2
 // and links a COM port to its pseudo-terminal; the port's name is the
 // program's argument. wine runs the line at 38400 where 28800 is asked

@@ -2,13 +2,12 @@
 """End-to-end cases of mirandex-cli against a small tester of our own on a
 pseudo-terminal: the screen-image source and the download sink.
 
-usage: run_mirandex.py CASE [--wine-com N] -- COMMAND...
+usage: run_mirandex.py CASE [--wine] -- COMMAND...
 
 COMMAND runs mirandex-cli, natively or through the wine wrapper. The port
-is the pseudo-terminal's slave; with --wine-com it is the first free COM
-port from N (up to 119) of the wine prefix in $WINEPREFIX, linked to that
-slave. Each
-case runs in a temporary folder, the command's working directory. The
+is the pseudo-terminal's slave; with --wine it is a free COM port of the
+wine prefix in $WINEPREFIX, linked to that slave. Each case runs in a
+temporary folder, the command's working directory. The
 tester is a thread of this script; every wait is bounded, and the command
 is stopped by its process id.
 """
@@ -25,30 +24,13 @@ import threading
 import time
 import tty
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import screen_stream  # noqa: E402
+import screen_stream
+# The window tests take these from here too.
+from testkit.checks import PATIENCE_S, Failure, expect, wait_until  # noqa
+from testkit.wine import Prefix
 
-PATIENCE_S = 20
 FILE_SIZE = 256 * 1024
 HOLD_AFTER = 4096
-LAST_COM = 119  # the probe tests take theirs from 120
-
-
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_until(predicate, what, timeout=PATIENCE_S):
-    deadline = time.monotonic() + timeout
-    while not predicate():
-        if time.monotonic() > deadline:
-            raise Failure("gave up waiting until " + what)
-        time.sleep(0.01)
 
 
 class Tester:
@@ -166,11 +148,11 @@ class Run:
 
 
 class Case:
-    def __init__(self, command, wine_com, work):
+    def __init__(self, command, wine, work):
         self.command = command
-        self.wine_com = wine_com
+        self.wine = wine
         self.work = work
-        self.links = []
+        self.com_ports = []
         self.runs = []
         self.testers = []
 
@@ -180,29 +162,17 @@ class Case:
         return tester
 
     def port(self, tester=None):
-        """The name the command opens: the slave, or a COM port linked to it
-        (claimed by making its link, so parallel cases never share one).
-        Without a tester, a port that does not exist."""
-        if self.wine_com is None:
+        """The name the command opens: the slave, or a COM port of this
+        case's own linked to it. Without a tester, a port that does not
+        exist."""
+        if not self.wine:
             return tester.path if tester else os.path.join(self.work, "none")
-        dosdevices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
-        os.makedirs(dosdevices, exist_ok=True)
-        for number in range(self.wine_com, LAST_COM + 1):
-            link = os.path.join(dosdevices, "com%d" % number)
-            if tester is None:
-                if not os.path.lexists(link):
-                    return "COM%d" % number
-                continue
-            try:
-                os.symlink(tester.path, link)
-            except FileExistsError:
-                continue
-            self.links.append(link)
-            return "COM%d" % number
-        raise Failure("no free COM port in " + dosdevices)
+        com = Prefix().claim_com(tester.path if tester else None)
+        self.com_ports.append(com)
+        return com.name
 
     def device_path(self, port):
-        return "\\\\.\\" + port if self.wine_com is not None else port
+        return "\\\\.\\" + port if self.wine else port
 
     def run(self, *args, stderr_terminal=False):
         run = Run(self.command + list(args), self.work, stderr_terminal)
@@ -225,8 +195,8 @@ class Case:
             if run.process.poll() is None:
                 run.process.kill()
                 run.process.wait()
-        for link in self.links:
-            os.unlink(link)
+        for com in self.com_ports:
+            com.release()
         for tester in self.testers:
             tester.close()
 
@@ -485,11 +455,11 @@ CASES = {name[len("case_"):]: function
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--wine-com", type=int)
+    parser.add_argument("--wine", action="store_true")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
     return run_case(CASES, args.case, "mirandex-",
-                    lambda work: Case(args.command, args.wine_com, work))
+                    lambda work: Case(args.command, args.wine, work))
 
 
 def run_case(cases, name, prefix, make_case):

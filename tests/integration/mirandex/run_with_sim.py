@@ -3,87 +3,54 @@
 modes: pictures of the screen (--screen) and the download sink
 (--download-sink).
 
-usage: run_with_sim.py CASE --sim TESTER_SIM [--wine-com N] -- COMMAND...
+usage: run_with_sim.py CASE --sim TESTER_SIM [--wine] -- COMMAND...
 
 COMMAND runs mirandex-cli, natively or through the wine wrapper. The
 simulator links its pseudo-terminal in the case's temporary folder; with
---wine-com the command opens the first free COM port from N (up to 119) of
-the wine prefix, linked to it. Every wait is bounded, and the simulator is
-stopped by its process id.
+--wine the command opens a free COM port of the wine prefix, linked to it.
+Every wait is bounded, and the simulator is stopped by its process id.
 """
 import argparse
 import os
 import random
-import signal
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import screen_stream  # noqa: E402
-from run_mirandex import (PATIENCE_S, Case, Failure, expect,  # noqa: E402
-                          expect_exit, expect_in, run_case, wait_until)
+import screen_stream
+from run_mirandex import Case, expect_exit, run_case
+import testkit.sim
+from testkit.checks import PATIENCE_S, expect
 
 
-class Sim:
-    """tester-sim on a link of its own, with its stderr collected."""
+class Sim(testkit.sim.Sim):
+    """tester-sim with the traffic in its log, which the cases read (the
+    window tests take it from here too)."""
 
     def __init__(self, program, work, args):
-        self.link = os.path.join(work, "tester")
-        self.log_path = os.path.join(work, "sim.log")
-        self.log = open(self.log_path, "wb")
-        self.process = subprocess.Popen(
-            [program, "--link", self.link, "--verbose"] + args, cwd=work,
-            stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
-        wait_until(lambda: os.path.islink(self.link) or
-                   self.process.poll() is not None, "tester-sim is up")
-        expect(self.process.poll() is None, "tester-sim ended: " + self.text())
-
-    def text(self):
-        with open(self.log_path, "rb") as f:
-            return f.read().decode("latin-1")
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(PATIENCE_S)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-                raise Failure("tester-sim did not stop on SIGTERM")
-        self.log.close()
-        return self.process.returncode
+        super().__init__(program, work, args, verbose=True)
 
 
 class SimCase(Case):
-    def __init__(self, command, wine_com, work, sim_program):
-        super().__init__(command, wine_com, work)
+    def __init__(self, command, wine, work, sim_program):
+        super().__init__(command, wine, work)
         self.sim_program = sim_program
         self.sims = []
 
     def sim(self, *args):
-        sim = Sim(self.sim_program, self.work, list(args))
-        self.sims.append(sim)
-        return sim
+        started = Sim(self.sim_program, self.work, args)
+        self.sims.append(started)
+        return started
 
     def sim_port(self, sim):
         """The name the command opens for the simulator's line."""
         class Slave:  # what Case.port links a COM port to
-            path = sim.link
-        return self.port(Slave) if self.wine_com is not None else sim.link
+            path = sim.slave()
+        return self.port(Slave) if self.wine else sim.link
 
     def close(self):
         super().close()
         for sim in self.sims:
-            if sim.process.poll() is None:
-                sim.process.kill()
-                sim.process.wait()
-            sim.log.close()
-
-
-def expect_sim_stops(sim):
-    status = sim.stop()
-    expect(status == 0, "tester-sim ended with %d:\n%s" % (status, sim.text()))
+            sim.kill()
 
 
 # --- pictures -----------------------------------------------------------
@@ -104,7 +71,7 @@ def case_screen_pattern(case):
     expect(len(set(shown[62:])) > 1, "the pattern is of one colour")
     for shot in capture(case, sim, 2):
         expect(shot == shown, "a capture differs from the pattern")
-    expect_sim_stops(sim)
+    sim.stop()
 
 
 def case_screen_file(case):
@@ -114,7 +81,7 @@ def case_screen_file(case):
     case.write("given.bmp", given)
     sim = case.sim("--screen", "given.bmp", "--every", "0.5", "--pace")
     expect(capture(case, sim, 1) == [given], "the capture is not given.bmp")
-    expect_sim_stops(sim)
+    sim.stop()
 
 
 def case_screen_refused(case):
@@ -165,7 +132,7 @@ def case_sink(case):
                 for n in range(1, DOWNLOAD_SIZE // 1024 + 1)]
     shown = [line for line in said.split("\n") if line.startswith("received")]
     expect(shown == progress, "the progress lines are: %r" % shown)
-    expect_sim_stops(sim)
+    sim.stop()
     expect(case.read("got.bin") == data, "the file did not arrive whole")
     done = "download done: %d bytes, sender held " % DOWNLOAD_SIZE
     expect(done in said, "no last line: %r" % said[-200:])
@@ -180,7 +147,7 @@ def case_sink_other_rate(case):
     sim = case.sim("--download-sink", "got.bin", "--sink-baud", "57600")
     run = download(case, sim, b"x" * 2048, "--baud", "19200")
     expect(run.stdout == b"", "the tester answered: %r" % bytes(run.stdout))
-    expect_sim_stops(sim)
+    sim.stop()
     expect(case.read("got.bin") == b"", "bytes were taken at 19200 baud")
     expect("not heard" in sim.text(), "the log has no 'not heard'")
 
@@ -193,12 +160,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--sim", required=True)
-    parser.add_argument("--wine-com", type=int)
+    parser.add_argument("--wine", action="store_true")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
     return run_case(
         CASES, args.case, "mirandex-sim-",
-        lambda work: SimCase(args.command, args.wine_com, work, args.sim))
+        lambda work: SimCase(args.command, args.wine, work, args.sim))
 
 
 if __name__ == "__main__":
