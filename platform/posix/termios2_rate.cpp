@@ -61,9 +61,14 @@ void PutRate(struct termios2& tio, uint32_t baud) {
   tio.c_ospeed = baud;
 }
 
+void PutTiming(struct termios2& tio, ReadTiming timing) {
+  tio.c_cc[VMIN] = timing.minimum;
+  tio.c_cc[VTIME] = timing.tenths;
+}
+
 }  // namespace
 
-int SetTermios2(int fd, const LineSettings& settings) {
+int SetTermios2(int fd, const LineSettings& settings, ReadTiming timing) {
   if (settings.byteSize < 5 || settings.byteSize > 8) return EINVAL;
   if (settings.parity >= std::size(kParityFlags)) return EINVAL;
   const tcflag_t size = kSizeFlags[settings.byteSize - 5];
@@ -89,9 +94,15 @@ int SetTermios2(int fd, const LineSettings& settings) {
   if (settings.inX) tio.c_iflag |= IXOFF;
   tio.c_cc[VSTART] = static_cast<cc_t>(settings.xonChar);
   tio.c_cc[VSTOP] = static_cast<cc_t>(settings.xoffChar);
-  tio.c_cc[VMIN] = 1;
-  tio.c_cc[VTIME] = 0;
+  PutTiming(tio, timing);
   PutRate(tio, settings.baudRate);
+  return Set(fd, tio);
+}
+
+int SetReadTiming(int fd, ReadTiming timing) {
+  struct termios2 tio {};
+  if (int error = Get(fd, tio)) return error;
+  PutTiming(tio, timing);
   return Set(fd, tio);
 }
 
