@@ -1,5 +1,6 @@
 // Line settings through termios2 (TCGETS2/TCSETS2 with BOTHER), so that any
-// rate, 28800 included, is set exactly. This lives in its own translation
+// rate, 28800 included, is set exactly: the one place a line's termios is
+// set. This lives in its own translation
 // unit because <asm/termbits.h> clashes with <termios.h>; the header carries
 // no termios types, so the simulated tester can use it too.
 //
@@ -33,6 +34,10 @@ struct ReadTiming {
 // characters, CLOCAL|CREAD, and the read timing. Modem lines are not
 // touched here. EINVAL for a byte size, parity or stop bits it cannot set.
 int SetTermios2(int fd, const LineSettings& settings, ReadTiming timing);
+
+// A raw line of 8 bits without parity, as a new pseudo-terminal is made
+// for the simulated tester, leaving the rate.
+int SetRawLine(int fd);
 
 // Sets only VMIN and VTIME, leaving everything else.
 int SetReadTiming(int fd, ReadTiming timing);
