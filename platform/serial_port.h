@@ -103,7 +103,9 @@ class SerialPort {
 // thread that can end them at once, so that closing never waits for the
 // tester. On Windows the port is opened for overlapped I/O, one OVERLAPPED
 // record with a manual-reset event for reads and one for writes; on POSIX
-// every wait also watches wake-up eventfds.
+// every wait in poll() also watches wake-up eventfds. (A read under the
+// link's read-step time-outs is one read() that the line discipline ends
+// within its step; nothing wakes it sooner.)
 class InterruptiblePort : public SerialPort {
  public:
   // Prepare the records of overlapped reads and of overlapped writes (their
