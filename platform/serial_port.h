@@ -98,7 +98,45 @@ class SerialPort {
   virtual void Close() = 0;
 };
 
-// The backend of the platform the program is built for.
+// What the terminal needs on top: a read and a write pending at once on
+// two threads (the receive thread and the download thread), and another
+// thread that can end them at once, so that closing never waits for the
+// tester. On Windows the port is opened for overlapped I/O, one OVERLAPPED
+// record with a manual-reset event for reads and one for writes; on POSIX
+// every wait in poll() also watches wake-up eventfds. (A read under the
+// link's read-step time-outs is one read() that the line discipline ends
+// within its step; nothing wakes it sooner.)
+class InterruptiblePort : public SerialPort {
+ public:
+  // Prepare the records of overlapped reads and of overlapped writes (their
+  // events). Called after Open; Close releases them.
+  virtual uint32_t CreateReadEvent() = 0;
+  virtual uint32_t CreateWriteEvent() = 0;
+
+  // Ends a pending Read or Write at once with kErrorOperationAborted, and
+  // makes every later one fail the same way until the port is opened
+  // again. Safe from any thread while others read and write; Close may
+  // then be called once those threads have left Read and Write.
+  virtual void Interrupt() = 0;
+
+  // Ends a pending Write at once with kErrorOperationAborted, and makes
+  // every later Write fail the same way until AllowWrites; reads go on.
+  // Safe from any thread: a download held by the tester's XOFF can so be
+  // given up while the receive thread keeps reading.
+  virtual void CancelWrites() = 0;
+  virtual void AllowWrites() = 0;
+};
+
+// The backend of the platform the program is built for: plain, as the
+// tester link uses it, or interruptible, as the terminal does. Both are
+// the same backend; only the opening (overlapped or not) differs.
 std::unique_ptr<SerialPort> CreateSerialPort();
+std::unique_ptr<InterruptiblePort> CreateInterruptiblePort();
+
+// The path a port name is opened by: "\\.\COM3" for "COM3" on Windows,
+// which reaches every port, COM10 and above too, through the device
+// namespace (a name given as such a path already is kept); elsewhere the
+// name is the device's path itself.
+std::string DevicePath(const std::string& portName);
 
 }  // namespace platform

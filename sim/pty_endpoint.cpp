@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,10 +45,10 @@ bool PtyEndpoint::Open(const std::string& linkPath) {
   if (slave_ < 0) return Fail(name);
   // Termios requests on either side act on the slave: a raw line until the
   // host sets its own.
-  struct termios tio {};
-  if (tcgetattr(master_, &tio) != 0) return Fail("tcgetattr");
-  cfmakeraw(&tio);
-  if (tcsetattr(master_, TCSANOW, &tio) != 0) return Fail("tcsetattr");
+  if (const int error = platform::SetRawLine(master_)) {
+    errno = error;
+    return Fail("setting a raw line");
+  }
   return LinkSlave(linkPath);
 }
 

@@ -1,5 +1,7 @@
 #include "terminal/port_setup.h"
 
+#include "platform/port_opening.h"
+
 namespace terminal {
 
 namespace {
@@ -26,15 +28,26 @@ std::string CantOpenText(const std::string& devicePath) {
 uint32_t OpenTerminalPort(TerminalPort& port, const std::string& devicePath,
                           TerminalMode mode, uint32_t listedBaud,
                           const PortProblems& problems) {
-  if (uint32_t error = port.Open(devicePath)) return error;
-  port.DisableEvents();
-  Report(problems, kQueuesRefused, port.SetupQueues(kQueueBytes, kQueueBytes));
-  port.Purge();
-  Report(problems, kTimeoutsRefused, port.SetTimeouts(TerminalTimeouts()));
-  Report(problems, kSettingsRefused,
-         RewriteLine(port, [&](platform::LineSettings& settings) {
-           SetTerminalLine(settings, mode, listedBaud);
-         }));
+  platform::LineSettings settings;
+  bool haveSettings = true;
+  const uint32_t opened = platform::OpenAndPrepare(
+      port, devicePath, kQueueBytes, TerminalTimeouts(), settings,
+      [&](platform::OpeningStep step, uint32_t code) {
+        switch (step) {
+          case platform::OpeningStep::kQueues:
+            return Report(problems, kQueuesRefused, code);
+          case platform::OpeningStep::kTimeouts:
+            return Report(problems, kTimeoutsRefused, code);
+          case platform::OpeningStep::kGetState:
+            haveSettings = false;
+            return Report(problems, kSettingsRefused, code);
+        }
+      });
+  if (opened != platform::kOk) return opened;
+  if (haveSettings) {
+    SetTerminalLine(settings, mode, listedBaud);
+    Report(problems, kSettingsRefused, port.SetState(settings));
+  }
   Report(problems, kReadEventFailed, port.CreateReadEvent());
   Report(problems, kWriteEventFailed, port.CreateWriteEvent());
   return platform::kOk;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config-tool/link/tester_link.h"
+#include "platform/port_opening.h"
 #include "platform/system_error.h"
 
 namespace krp {
@@ -88,15 +89,8 @@ TesterLink::~TesterLink() { CloseSession(); }
 
 uint32_t TesterLink::OpenPort(const char* portName,
                               platform::LineSettings& dcb) {
-  // Windows reaches every port, COM10 and above too, through the device
-  // namespace; elsewhere the name is the device's path itself.
-  char path[kDevicePathSize];
-#ifdef _WIN32
-  const int length = std::snprintf(path, sizeof path, "\\\\.\\%s", portName);
-#else
-  const int length = std::snprintf(path, sizeof path, "%s", portName);
-#endif
-  if (length < 0 || static_cast<size_t>(length) >= sizeof path) {
+  const std::string path = platform::DevicePath(portName);
+  if (path.size() >= kDevicePathSize) {
     // A name that does not fit is refused rather than cut: a cut name
     // could open some other port.
     SetMessage("Cannot open %.*s.\r\n\r\nThe port name is too long.", 400,
@@ -104,20 +98,19 @@ uint32_t TesterLink::OpenPort(const char* portName,
     return platform::kErrorFilenameTooLong;
   }
   devicePath_ = path;
-  const uint32_t opened = port_->Open(devicePath_);
+  // The driver's record is read back and the link's fields set on it; the
+  // first SetBaudRate applies it.
+  const uint32_t opened = platform::OpenAndPrepare(
+      *port_, devicePath_, kQueueSize, kPortTimeouts, dcb,
+      [this](platform::OpeningStep step, uint32_t) {
+        if (step == platform::OpeningStep::kQueues)
+          SetMessage("Failed to set comms buffer sizes!");
+      });
   if (opened != platform::kOk) {
     FormatSystemError(messageText_, kMessageTextSize, opened, "Cannot open %s.",
                       portName);
     return opened;
   }
-  port_->DisableEvents();
-  if (port_->SetupQueues(kQueueSize, kQueueSize) != platform::kOk)
-    SetMessage("Failed to set comms buffer sizes!");
-  port_->Purge();
-  port_->SetTimeouts(kPortTimeouts);
-  // The driver's record is read back and the link's fields set on it; the
-  // first SetBaudRate applies it.
-  port_->GetState(dcb);
   dcb = platform::LineSettings{};
   return platform::kOk;
 }

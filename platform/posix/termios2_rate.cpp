@@ -61,9 +61,24 @@ void PutRate(struct termios2& tio, uint32_t baud) {
   tio.c_ospeed = baud;
 }
 
+// Raw: no input translation, no output processing, no echo, no signals,
+// no canonical lines.
+void PutRaw(struct termios2& tio) {
+  tio.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR |
+                   IGNCR | ICRNL | IUCLC | IXON | IXANY | IXOFF | IMAXBEL);
+  tio.c_oflag &= ~OPOST;
+  tio.c_lflag &= ~(ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | NOFLSH |
+                   TOSTOP | ECHOCTL | ECHOPRT | ECHOKE | IEXTEN);
+}
+
+void PutTiming(struct termios2& tio, ReadTiming timing) {
+  tio.c_cc[VMIN] = timing.minimum;
+  tio.c_cc[VTIME] = timing.tenths;
+}
+
 }  // namespace
 
-int SetTermios2(int fd, const LineSettings& settings) {
+int SetTermios2(int fd, const LineSettings& settings, ReadTiming timing) {
   if (settings.byteSize < 5 || settings.byteSize > 8) return EINVAL;
   if (settings.parity >= std::size(kParityFlags)) return EINVAL;
   const tcflag_t size = kSizeFlags[settings.byteSize - 5];
@@ -73,13 +88,7 @@ int SetTermios2(int fd, const LineSettings& settings) {
   struct termios2 tio {};
   if (int error = Get(fd, tio)) return error;
 
-  // Raw: no input translation, no output processing, no echo, no signals,
-  // no canonical lines.
-  tio.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR |
-                   IGNCR | ICRNL | IUCLC | IXON | IXANY | IXOFF | IMAXBEL);
-  tio.c_oflag &= ~OPOST;
-  tio.c_lflag &= ~(ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL | NOFLSH |
-                   TOSTOP | ECHOCTL | ECHOPRT | ECHOKE | IEXTEN);
+  PutRaw(tio);
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
   tio.c_cflag |= size | parity | CLOCAL | CREAD;
   if (settings.stopBits != 0) tio.c_cflag |= CSTOPB;
@@ -89,9 +98,25 @@ int SetTermios2(int fd, const LineSettings& settings) {
   if (settings.inX) tio.c_iflag |= IXOFF;
   tio.c_cc[VSTART] = static_cast<cc_t>(settings.xonChar);
   tio.c_cc[VSTOP] = static_cast<cc_t>(settings.xoffChar);
-  tio.c_cc[VMIN] = 1;
-  tio.c_cc[VTIME] = 0;
+  PutTiming(tio, timing);
   PutRate(tio, settings.baudRate);
+  return Set(fd, tio);
+}
+
+int SetRawLine(int fd) {
+  struct termios2 tio {};
+  if (int error = Get(fd, tio)) return error;
+  PutRaw(tio);
+  tio.c_cflag &= ~(CSIZE | PARENB);
+  tio.c_cflag |= CS8;
+  PutTiming(tio, ReadTiming());
+  return Set(fd, tio);
+}
+
+int SetReadTiming(int fd, ReadTiming timing) {
+  struct termios2 tio {};
+  if (int error = Get(fd, tio)) return error;
+  PutTiming(tio, timing);
   return Set(fd, tio);
 }
 

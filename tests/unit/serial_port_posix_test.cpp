@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/port_opening.h"
 #include "platform/posix/termios2_rate.h"
 #include "platform/serial_port.h"
 #include "platform/system_error.h"
@@ -287,6 +288,46 @@ TEST_F(SerialPortPosixTest, ReadStepSemantics) {
     EXPECT_GE(ms, c.minMs);
     EXPECT_LE(ms, c.maxMs);
   }
+}
+
+// The link sets its time-outs before its line (the opening, then the
+// rate), and writes between its reads: the read step must hold through
+// both, each read one step.
+TEST_F(SerialPortPosixTest, ReadStepHoldsInTheLinksOrderAndAcrossWrites) {
+  LineSettings settings;
+  ASSERT_EQ(OpenAndPrepare(*port_, slavePath_, 4096, ProgramTimeouts(),
+                           settings, nullptr),
+            kOk);
+  settings.baudRate = 28800;
+  settings.outX = settings.inX = false;
+  ASSERT_EQ(port_->SetState(settings), kOk);
+
+  const Bytes request = {'0', '1', '\r'};
+  size_t written = 0;
+  ASSERT_EQ(port_->Write(request.data(), request.size(), &written), kOk);
+  EXPECT_EQ(MasterRead(100), request);
+
+  Bytes bytes;
+  int64_t ms = 0;
+  EXPECT_EQ(PortRead(bytes, ms), kOk);
+  EXPECT_TRUE(bytes.empty()) << "nothing came: one empty step";
+  EXPECT_GE(ms, 90);
+  EXPECT_LE(ms, 400);
+
+  MasterWrite({'a', 'n', 's'});
+  SleepMs(30);
+  EXPECT_EQ(PortRead(bytes, ms), kOk);
+  EXPECT_EQ(bytes, (Bytes{'a', 'n', 's'})) << "what is queued, at once";
+  EXPECT_LE(ms, 60);
+
+  std::thread peer([&] {
+    SleepMs(30);
+    MasterWrite({'k'});
+  });
+  EXPECT_EQ(PortRead(bytes, ms), kOk);
+  peer.join();
+  EXPECT_EQ(bytes, Bytes{'k'}) << "the first character ends the step";
+  EXPECT_LT(ms, 90);
 }
 
 TEST_F(SerialPortPosixTest, ReadFillsCapacityAndLeavesTheRest) {

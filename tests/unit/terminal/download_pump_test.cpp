@@ -11,7 +11,7 @@
 
 #include "terminal/download_file.h"
 #include "terminal/download_pump.h"
-#include "tests/unit/terminal/fake_serial_port.h"
+#include "tests/unit/scripted_port.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using terminal::DownloadFlags;
 using terminal::DownloadSource;
 using terminal::PumpDownload;
 using terminal::RunDownload;
-using test::FakeSerialPort;
+using test::ScriptedPort;
 using Sizes = std::vector<size_t>;
 
 std::vector<uint8_t> Content(size_t size) {
@@ -63,7 +63,7 @@ class DownloadTest : public testing::Test {
                         [this](uint64_t sent) { progress.push_back(sent); });
   }
 
-  FakeSerialPort port;
+  ScriptedPort port;
   std::atomic<bool> run{true};
   std::vector<uint64_t> progress;
 };
@@ -125,7 +125,10 @@ TEST_F(DownloadTest, AFailedReadOrWriteEndsTheDownload) {
   EXPECT_EQ(port.WriteSizes(), Sizes{256});
 
   port.writes.clear();
-  port.failWrite = 1;
+  port.onWrite = [this](int) {  // the second write of this download fails
+    if (port.writes.size() == 1)
+      port.writeError = platform::kErrorOperationAborted;
+  };
   MemorySource file(Content(600));
   EXPECT_EQ(Pump(file), DownloadEnd::kWriteFailed);
   EXPECT_EQ(file.reads, 2) << "nothing more is read after the failure";
@@ -171,7 +174,7 @@ TEST(DownloadFile, ReadsAFileFromDiskAndRefusesAMissingOne) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(content.data()), content.size());
   }
-  FakeSerialPort port;
+  ScriptedPort port;
   std::atomic<bool> run{true};
   auto file = terminal::OpenDownloadFile(path.string());
   ASSERT_NE(file, nullptr);

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "terminal/port_setup.h"
-#include "tests/unit/terminal/fake_terminal_port.h"
+#include "tests/unit/scripted_port.h"
 
 namespace {
 
 using terminal::TerminalMode;
-using test::FakeTerminalPort;
-using Step = FakeTerminalPort::Step;
+using test::ScriptedPort;
 using Reports = std::vector<std::pair<std::string, uint32_t>>;
 
 struct Opened {
@@ -23,7 +22,7 @@ struct Opened {
   Reports reports;
 };
 
-Opened OpenOn(FakeTerminalPort& port, TerminalMode mode, uint32_t baud) {
+Opened OpenOn(ScriptedPort& port, TerminalMode mode, uint32_t baud) {
   Opened opened{0, {}};
   opened.result = terminal::OpenTerminalPort(
       port, "\\\\.\\COM3", mode, baud, [&](const char* message, uint32_t code) {
@@ -33,7 +32,7 @@ Opened OpenOn(FakeTerminalPort& port, TerminalMode mode, uint32_t baud) {
 }
 
 TEST(OpenTerminalPort, TakesTheStepsInOrderWithTheTerminalsTimeouts) {
-  FakeTerminalPort port;
+  ScriptedPort port;
   const Opened opened = OpenOn(port, TerminalMode::SoftwareUpdate, 9600);
   EXPECT_EQ(opened.result, 0u);
   EXPECT_TRUE(opened.reports.empty());
@@ -43,11 +42,11 @@ TEST(OpenTerminalPort, TakesTheStepsInOrderWithTheTerminalsTimeouts) {
                                           "Purge",
                                           "SetTimeouts",
                                           "GetState",
-                                          "SetState",
+                                          "SetState 9600",
                                           "CreateReadEvent",
                                           "CreateWriteEvent"};
-  EXPECT_EQ(port.calls(), steps);
-  const platform::Timeouts t = port.timeouts();
+  EXPECT_EQ(port.CallLog(), steps);
+  const platform::Timeouts t = port.TimeoutsSet();
   EXPECT_EQ(t.readInterval, 10u);
   EXPECT_EQ(t.readTotalMultiplier + t.readTotalConstant +
                 t.writeTotalMultiplier + t.writeTotalConstant,
@@ -68,7 +67,7 @@ TEST(OpenTerminalPort, ModeDecidesRateAndOutputFlowControl) {
       {TerminalMode::ScreenCapture, 28800, 57600, false},
   };
   for (const Case& c : cases) {
-    FakeTerminalPort port;
+    ScriptedPort port;
     // A driver whose settings are far from the terminal's.
     port.driver.byteSize = 7;
     port.driver.parity = 2;
@@ -77,7 +76,7 @@ TEST(OpenTerminalPort, ModeDecidesRateAndOutputFlowControl) {
     port.driver.xonChar = 'a';
     port.driver.xonLim = 2048;
     ASSERT_EQ(OpenOn(port, c.mode, c.listed).result, 0u);
-    const platform::LineSettings s = port.applied();
+    const platform::LineSettings s = port.AppliedSettings();
     SCOPED_TRACE(c.listed);
     EXPECT_EQ(s.baudRate, c.baud);
     EXPECT_EQ(s.outX, c.outX);
@@ -95,39 +94,39 @@ TEST(OpenTerminalPort, ModeDecidesRateAndOutputFlowControl) {
 }
 
 TEST(OpenTerminalPort, ReportsEachRefusedStepAndGoesOn) {
-  const std::pair<Step, const char*> cases[] = {
-      {Step::kQueues, terminal::kQueuesRefused},
-      {Step::kTimeouts, terminal::kTimeoutsRefused},
-      {Step::kGetState, terminal::kSettingsRefused},
-      {Step::kSetState, terminal::kSettingsRefused},
-      {Step::kReadEvent, terminal::kReadEventFailed},
-      {Step::kWriteEvent, terminal::kWriteEventFailed},
+  const std::pair<uint32_t ScriptedPort::*, const char*> cases[] = {
+      {&ScriptedPort::setupQueuesError, terminal::kQueuesRefused},
+      {&ScriptedPort::setTimeoutsError, terminal::kTimeoutsRefused},
+      {&ScriptedPort::getStateError, terminal::kSettingsRefused},
+      {&ScriptedPort::setStateError, terminal::kSettingsRefused},
+      {&ScriptedPort::readEventError, terminal::kReadEventFailed},
+      {&ScriptedPort::writeEventError, terminal::kWriteEventFailed},
   };
-  for (const auto& [step, message] : cases) {
-    FakeTerminalPort port;
-    port.Fail(step, 87);
+  for (const auto& [error, message] : cases) {
+    ScriptedPort port;
+    port.*error = 87;
     const Opened opened = OpenOn(port, TerminalMode::ScreenCapture, 9600);
     EXPECT_EQ(opened.result, 0u) << message;
     EXPECT_EQ(opened.reports, (Reports{{message, 87}}));
-    EXPECT_EQ(port.calls().back(), "CreateWriteEvent") << message;
+    EXPECT_EQ(port.CallLog().back(), "CreateWriteEvent") << message;
     EXPECT_TRUE(port.IsOpen());
   }
 }
 
 TEST(OpenTerminalPort, PortThatWontOpenEndsTheAttempt) {
-  FakeTerminalPort port;
-  port.Fail(Step::kOpen, 2);
+  ScriptedPort port;
+  port.openError = 2;
   const Opened opened = OpenOn(port, TerminalMode::SoftwareUpdate, 9600);
   EXPECT_EQ(opened.result, 2u);
   EXPECT_TRUE(opened.reports.empty());
-  EXPECT_EQ(port.calls().size(), 1u);
+  EXPECT_EQ(port.CallLog().size(), 1u);
   EXPECT_EQ(terminal::CantOpenText("\\\\.\\COM3"), "Can't open \\\\.\\COM3");
 }
 
 TEST(ApplyModeToPort, ChangesOnlyRateAndOutputFlowControl) {
   // Settings the driver holds that are not the terminal's: a mode change
   // must leave them as they are.
-  FakeTerminalPort port;
+  ScriptedPort port;
   port.driver.byteSize = 7;
   port.driver.inX = false;
   port.driver.xonLim = 2048;
@@ -136,7 +135,7 @@ TEST(ApplyModeToPort, ChangesOnlyRateAndOutputFlowControl) {
 
   ASSERT_EQ(terminal::ApplyModeToPort(port, TerminalMode::ScreenCapture, 19200),
             0u);
-  platform::LineSettings after = port.applied();
+  platform::LineSettings after = port.AppliedSettings();
   EXPECT_EQ(after.baudRate, 57600u);
   EXPECT_FALSE(after.outX);
   EXPECT_EQ(after.byteSize, 7);
@@ -146,16 +145,16 @@ TEST(ApplyModeToPort, ChangesOnlyRateAndOutputFlowControl) {
   // Back in Software Update Mode the listed rate returns.
   ASSERT_EQ(terminal::ApplyModeToPort(port, TerminalMode::SoftwareUpdate, 9600),
             0u);
-  after = port.applied();
+  after = port.AppliedSettings();
   EXPECT_EQ(after.baudRate, 9600u);
   EXPECT_TRUE(after.outX);
   EXPECT_EQ(after.xonLim, 2048);
 }
 
 TEST(ApplyModeToPort, RefusedSettingsGiveTheCode) {
-  FakeTerminalPort port;
+  ScriptedPort port;
   ASSERT_EQ(OpenOn(port, TerminalMode::SoftwareUpdate, 9600).result, 0u);
-  port.Fail(Step::kSetState, 31);
+  port.setStateError = 31;
   EXPECT_EQ(terminal::ApplyModeToPort(port, TerminalMode::ScreenCapture, 9600),
             31u);
   EXPECT_EQ(terminal::SetPortBaud(port, 28800), 31u);

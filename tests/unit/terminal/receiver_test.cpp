@@ -12,7 +12,7 @@
 #include "terminal/capture_encoder.h"
 #include "terminal/receiver.h"
 #include "tests/unit/terminal/capture_test_support.h"
-#include "tests/unit/terminal/fake_terminal_port.h"
+#include "tests/unit/scripted_port.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ using terminal::ReceiveSinks;
 using terminal::ScreenImage;
 using terminal::TerminalMode;
 using test::Bytes;
-using test::FakeTerminalPort;
+using test::ScriptedPort;
 using test::operator+;
 using Clock = std::chrono::steady_clock;
 
@@ -67,7 +67,7 @@ class ReceiverTest : public testing::Test {
     return Receiver(port, mode, capture, sinks, flags);
   }
 
-  FakeTerminalPort port;
+  ScriptedPort port;
   std::atomic<TerminalMode> mode{TerminalMode::SoftwareUpdate};
   ScreenImage image{};
   terminal::CaptureReceiver capture{image};

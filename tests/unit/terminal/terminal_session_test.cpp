@@ -12,15 +12,14 @@
 
 #include "terminal/port_setup.h"
 #include "terminal/terminal_session.h"
-#include "tests/unit/terminal/fake_terminal_port.h"
+#include "tests/unit/scripted_port.h"
 
 namespace {
 
 using terminal::TerminalMode;
-using test::FakeTerminalPort;
-using Bytes = FakeTerminalPort::Bytes;
+using test::ScriptedPort;
+using Bytes = ScriptedPort::Bytes;
 using Clock = std::chrono::steady_clock;
-using Step = FakeTerminalPort::Step;
 using Reports = std::vector<std::pair<std::string, uint32_t>>;
 
 constexpr auto kQuick = std::chrono::milliseconds(1000);
@@ -46,7 +45,7 @@ class VectorSource : public terminal::DownloadSource {
 class SessionTest : public testing::Test {
  protected:
   SessionTest() {
-    auto fake = std::make_unique<FakeTerminalPort>();
+    auto fake = std::make_unique<ScriptedPort>();
     port = fake.get();
     // A short stop grace: a held chunk is given up without a long wait.
     session = std::make_unique<terminal::TerminalSession>(
@@ -66,7 +65,7 @@ class SessionTest : public testing::Test {
 
   // The port calls made since the port was opened.
   std::vector<std::string> CallsSinceOpen() const {
-    const std::vector<std::string> all = port->calls();
+    const std::vector<std::string> all = port->CallLog();
     const auto open = std::find(all.begin(), all.end(), "CreateWriteEvent");
     return {open == all.end() ? all.begin() : open + 1, all.end()};
   }
@@ -86,7 +85,7 @@ class SessionTest : public testing::Test {
     return Clock::now() - start;
   }
 
-  FakeTerminalPort* port;
+  ScriptedPort* port;
   std::unique_ptr<terminal::TerminalSession> session;
   std::string received;
   Reports reported;
@@ -101,7 +100,7 @@ TEST_F(SessionTest, ReceivesUntilClosedAndCloseEndsAPendingReadAtOnce) {
 
   EXPECT_LT(TimedClose(), kQuick);
   EXPECT_FALSE(session->receiving());
-  EXPECT_EQ(port->calls().back(), "Close");
+  EXPECT_EQ(port->CallLog().back(), "Close");
 }
 
 TEST_F(SessionTest, DownloadGoesOutWholeWhileTheReceiverRuns) {
@@ -118,7 +117,7 @@ TEST_F(SessionTest, DownloadGoesOutWholeWhileTheReceiverRuns) {
 
   EXPECT_EQ(session->FinishDownload(), terminal::DownloadEnd::kEndOfFile);
   EXPECT_FALSE(session->downloading());
-  EXPECT_EQ(port->written(), file);
+  EXPECT_EQ(port->AllWritten(), file);
   ASSERT_TRUE(port->WaitForPendingRead());
   EXPECT_EQ(received, "echo");
 }
@@ -133,17 +132,17 @@ TEST_F(SessionTest, CloseEndsAWriteHeldByTheTester) {
   EXPECT_LT(TimedClose(), kQuick);
   EXPECT_FALSE(session->downloading());
   EXPECT_EQ(session->FinishDownload(), terminal::DownloadEnd::kWriteFailed);
-  EXPECT_TRUE(port->written().empty());
+  EXPECT_TRUE(port->AllWritten().empty());
 }
 
 TEST_F(SessionTest, PortThatCannotBeOpenedStartsNoThread) {
-  port->Fail(FakeTerminalPort::Step::kOpen, platform::kErrorFileNotFound);
+  port->openError = platform::kErrorFileNotFound;
   EXPECT_EQ(session->Open("COM9", TerminalMode::SoftwareUpdate, 9600, {}),
             platform::kErrorFileNotFound);
   EXPECT_FALSE(session->receiving());
   EXPECT_FALSE(
       session->StartDownload(std::make_unique<VectorSource>(Bytes(10, 1))));
-  EXPECT_EQ(port->calls(), std::vector<std::string>{"Open COM9"});
+  EXPECT_EQ(port->CallLog(), std::vector<std::string>{"Open COM9"});
 }
 
 
@@ -163,11 +162,11 @@ TEST_F(SessionTest, ModeChangeStopsADownloadTheTesterHolds) {
   // (Still held, it would keep FinishDownload waiting; Close ends it.)
   ASSERT_FALSE(session->downloading());
   EXPECT_EQ(session->FinishDownload(), terminal::DownloadEnd::kWriteFailed);
-  EXPECT_TRUE(port->written().empty());
+  EXPECT_TRUE(port->AllWritten().empty());
   const std::vector<std::string> steps = {"CancelWrites", "AllowWrites",
-                                          "GetState", "SetState"};
+                                          "GetState", "SetState 57600"};
   EXPECT_EQ(CallsSinceOpen(), steps);
-  EXPECT_EQ(port->applied().baudRate, 57600u);
+  EXPECT_EQ(port->AppliedSettings().baudRate, 57600u);
   EXPECT_TRUE(port->IsOpen());
   EXPECT_TRUE(session->receiving());
 
@@ -178,7 +177,7 @@ TEST_F(SessionTest, ModeChangeStopsADownloadTheTesterHolds) {
   const Bytes file = Text("next file");
   ASSERT_TRUE(session->StartDownload(std::make_unique<VectorSource>(file)));
   EXPECT_EQ(session->FinishDownload(), terminal::DownloadEnd::kEndOfFile);
-  EXPECT_EQ(port->written(), file);
+  EXPECT_EQ(port->AllWritten(), file);
   EXPECT_TRUE(reported.empty());
 }
 
@@ -188,8 +187,8 @@ TEST_F(SessionTest, ModeChangeLetsAFinishedDownloadBe) {
   ASSERT_TRUE(session->StartDownload(std::make_unique<VectorSource>(file)));
   ASSERT_EQ(session->FinishDownload(), terminal::DownloadEnd::kEndOfFile);
   EXPECT_EQ(session->ChangeMode(TerminalMode::ScreenCapture, 9600), 0u);
-  EXPECT_EQ(port->written(), file);
-  const std::vector<std::string> steps = {"GetState", "SetState"};
+  EXPECT_EQ(port->AllWritten(), file);
+  const std::vector<std::string> steps = {"GetState", "SetState 57600"};
   EXPECT_EQ(CallsSinceOpen(), steps) << "nothing to cancel";
 }
 
@@ -214,23 +213,24 @@ TEST_F(SessionTest, RateAndModeChangesRewriteTheOpenPort) {
   Open();
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
-    const size_t callsBefore = port->calls().size();
+    const size_t callsBefore = port->CallLog().size();
     const uint32_t result = c.mode ? session->ChangeMode(c.to, c.listed)
                                    : session->ChangeBaud(c.listed);
     EXPECT_EQ(result, 0u);
-    const std::vector<std::string> calls = port->calls();
+    const std::vector<std::string> calls = port->CallLog();
     const std::vector<std::string> made(calls.begin() + callsBefore,
                                         calls.end());
     if (c.baud == 0) {
       EXPECT_TRUE(made.empty());
       continue;
     }
-    EXPECT_EQ(made, (std::vector<std::string>{"GetState", "SetState"}));
-    EXPECT_EQ(port->applied().baudRate, c.baud);
-    EXPECT_EQ(port->applied().outX, c.outX);
+    EXPECT_EQ(made, (std::vector<std::string>{
+                        "GetState", "SetState " + std::to_string(c.baud)}));
+    EXPECT_EQ(port->AppliedSettings().baudRate, c.baud);
+    EXPECT_EQ(port->AppliedSettings().outX, c.outX);
   }
   // The port was never opened again, and still receives.
-  const std::vector<std::string> calls = port->calls();
+  const std::vector<std::string> calls = port->CallLog();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "Open COM7"), 1);
   ExpectStillReceiving();
 }
@@ -238,28 +238,29 @@ TEST_F(SessionTest, RateAndModeChangesRewriteTheOpenPort) {
 TEST_F(SessionTest, ChangesWithNoPortOpenTouchNothing) {
   EXPECT_EQ(session->ChangeBaud(19200), 0u);
   EXPECT_EQ(session->ChangeMode(TerminalMode::ScreenCapture, 19200), 0u);
-  EXPECT_TRUE(port->calls().empty());
+  EXPECT_TRUE(port->CallLog().empty());
 }
 
 TEST_F(SessionTest, RefusedSettingsAreReportedAndTheSessionGoesOn) {
   struct Case {
-    Step step;
+    const char* step;
+    uint32_t ScriptedPort::*error;
     bool mode;
   };
-  const Case cases[] = {{Step::kGetState, true},
-                        {Step::kSetState, true},
-                        {Step::kGetState, false},
-                        {Step::kSetState, false}};
+  const Case cases[] = {{"GetState", &ScriptedPort::getStateError, true},
+                        {"SetState", &ScriptedPort::setStateError, true},
+                        {"GetState", &ScriptedPort::getStateError, false},
+                        {"SetState", &ScriptedPort::setStateError, false}};
   Open();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "step " << int(c.step) << " mode "
+    SCOPED_TRACE(testing::Message() << "step " << c.step << " mode "
                                     << c.mode);
     reported.clear();
-    port->Fail(c.step, 31);
+    port->*c.error = 31;
     const uint32_t result =
         c.mode ? session->ChangeMode(TerminalMode::SoftwareUpdate, 19200)
                : session->ChangeBaud(28800);
-    port->Fail(c.step, 0);
+    port->*c.error = 0;
     EXPECT_EQ(result, 31u);
     EXPECT_EQ(reported, (Reports{{terminal::kSettingsRefused, 31}}));
     EXPECT_TRUE(port->IsOpen());
