@@ -1,5 +1,6 @@
 """A Windows program under wine on an X server of its own, driven like a
 user through gui_driver.exe: what the window tests of both programs share.
+One driver runs for the whole case (driver_process.py).
 
 The program runs on a wine virtual desktop of its own (the prefix's default
 desktop may belong to a wine started without a display). The port list of
@@ -16,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
 sys.path.insert(0, os.path.join(HERE, "..", "integration"))
 from run_mirandex import Failure, expect, wait_until  # noqa: E402,F401
+from driver_process import DriverProcess  # noqa: E402
 
 SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
 
@@ -44,6 +46,7 @@ class WineGui:
         self.env["GUI_MARKER"] = str(marker)
         self.marker = marker
         self.app = None
+        self.driver = None
         self.links = []
         self.saved_values = {}  # (key, name) -> (type, data) or None
         self.saved_ports = None
@@ -65,37 +68,14 @@ class WineGui:
                 done.stdout.decode("latin-1")[-500:]))
         return done.stdout.decode("latin-1")
 
-    # The driver's commands that change nothing (or, like "file", cannot
-    # act twice: the dialog is gone after the first), so they may be run
-    # again.
-    REPEATABLE = {"file", "text", "list", "visible", "title", "checked",
-                  "checkboxes", "children", "style", "focus", "box",
-                  "boxinfo", "wait", "absent", "rect", "handle"}
-
     def drive(self, *args):
-        command = [self.args.driver, *[str(a) for a in args]]
-        done = self.run_wine(command)
-        # The driver says why it fails with exit 1; any other code is the
-        # driver or wine itself ending abnormally (seen once in a long run,
-        # without a word), which is not the program's doing: such a command
-        # is tried once more, and said so.
-        if done.returncode not in (0, 1) and self.repeatable(args):
-            sys.stderr.write("note: %s ended with exit %d; tried again\n"
-                             % (" ".join(command), done.returncode))
-            done = self.run_wine(command)
-        if done.returncode != 0:
-            raise Failure("%s failed (exit %d): %s%s" % (
-                " ".join(command), done.returncode,
-                done.stderr.decode("latin-1")[-500:],
-                done.stdout.decode("latin-1")[-500:]))
-        return done.stdout.decode("latin-1")
-
-    def repeatable(self, args):
-        words = [str(a) for a in args]
-        # "in TITLE COMMAND ...": a command aimed at a dialog.
-        if len(words) > 2 and words[0] == "in":
-            words = words[2:]
-        return bool(words) and words[0] in self.REPEATABLE
+        """Runs one command of the case's driver (started with the first);
+        the text it read."""
+        if self.driver is None:
+            self.driver = DriverProcess(
+                [self.args.wine_run, self.args.driver], self.env,
+                os.path.join(self.work, "gui_driver.stderr"))
+        return self.driver.ask(args)
 
     # --- the registry ---
 
@@ -196,6 +176,9 @@ class WineGui:
 
     def close(self):
         self.kill()
+        if self.driver is not None:
+            self.driver.close()
+            self.driver = None
         for link in self.links:
             os.unlink(link)
         self.links = []
