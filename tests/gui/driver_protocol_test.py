@@ -20,6 +20,7 @@ NOWHERE = "No window has this title"
 # Words, then the answer's text or the Failure's words.
 ANSWERS = [
     (["absent", NOWHERE, 0], "1\n"),
+    (["shown", NOWHERE], "0\n"),
     (["frobnicate", 1], 'Failure: unknown command "frobnicate"'),
     (["list"], "Failure: too few arguments for list"),
     (["in", NOWHERE], "Failure: usage: in TITLE COMMAND ..."),

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,9 +68,23 @@ void PrintBoxLook(HWND, const Words&, Reply& reply) {
   reply.Print("icon=%d buttons=%s\n", shown ? 1 : 0, buttons.c_str());
 }
 
+// Posts a button's click to a window that closes on it, then waits until it
+// has gone: a command that follows at once must not find it still there
+// (a message box answered is not yet the next box).
+void Close(HWND window, int button, Reply& reply) {
+  const std::string title = Text(window);
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+  const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
+  while (IsWindow(window) && IsWindowVisible(window)) {
+    if (GetTickCount64() > deadline)
+      return reply.Fail("the window \"" + title + "\" still shows after " +
+                        "button " + std::to_string(button));
+    Sleep(kPollMs);
+  }
+}
+
 void Answer(HWND, const Words& a, Reply& reply) {
-  if (HWND box = Box(reply))
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(Number(a[1]), BN_CLICKED), 0);
+  if (HWND box = Box(reply)) Close(box, Number(a[1]), reply);
 }
 
 void EnterFile(HWND, const Words& a, Reply& reply) {
@@ -79,7 +94,7 @@ void EnterFile(HWND, const Words& a, Reply& reply) {
   if (name == nullptr) name = GetDlgItem(dialog, kFileNameEdit);
   if (name == nullptr) return reply.Fail("no file name field in " + a[1]);
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()));
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  Close(dialog, IDOK, reply);
 }
 
 void Cancel(HWND, const Words& a, Reply& reply) {
@@ -91,10 +106,16 @@ void Cancel(HWND, const Words& a, Reply& reply) {
     dialog = nullptr;
   if (dialog == nullptr)
     return reply.Fail("no window titled \"" + title + "\"");
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  Close(dialog, IDCANCEL, reply);
 }
 
 void Wait(HWND, const Words& a, Reply& reply) { Dialog(a[1], reply); }
+
+void PrintShown(HWND, const Words& a, Reply& reply) {
+  HWND window = WaitForDialog(a[1].c_str(), 0);
+  reply.Print("%llu\n", static_cast<unsigned long long>(
+                            reinterpret_cast<uintptr_t>(window)));
+}
 
 void PrintAbsent(HWND, const Words& a, Reply& reply) {
   const DWORD patience = static_cast<DWORD>(Number(a[2]));
@@ -182,6 +203,7 @@ const Command kCommands[] = {
     {"cancel", 1, kOwn, Cancel},
     {"wait", 1, kOwn, Wait},
     {"absent", 2, kOwn, PrintAbsent},
+    {"shown", 1, kOwn, PrintShown},
 };
 
 const Command* Find(const std::string& name) {

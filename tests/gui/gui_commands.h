@@ -33,7 +33,11 @@
 //   cancel TITLE     waits for the window TITLE and cancels it
 //   wait TITLE       waits until a window TITLE shows
 //   absent TITLE MS  1 when no window TITLE shows within MS
+//   shown TITLE      the handle of the window TITLE showing now, 0 when
+//                    none
 //
+// answer, file and cancel return once the window they closed has gone, so
+// that the next command never finds it.
 // A wait gives up after 15 s. What starts something in the program that
 // may hold its window thread (a click, a choice, a menu command, an answer,
 // OK in a file dialog, close) is posted, never sent: the command returns

@@ -28,31 +28,52 @@
 
 namespace {
 
-// Joins the desktop GUI_DESKTOP names, waiting for it, since it comes into
-// being with the program's start. Once joined, the handle keeps it: a
-// program started again on a desktop of the same name finds it there.
-// False when there is such a desktop to join and it did not show.
-bool JoinDesktop(gui::Reply& reply) {
-  static bool joined = false;
-  const char* name = std::getenv("GUI_DESKTOP");
-  if (joined || name == nullptr || *name == '\0') return true;
+// One command, run on a thread of its own that joins the desktop
+// GUI_DESKTOP names, when it names one. A thread on a desktop keeps it
+// open, so that a program started on it would never end; the thread ends
+// with its command and leaves the desktop free. A thread with a message
+// queue can't change desktops, so none of the driver's threads could join
+// the desktop of the program's next start once it had sent a message.
+struct Job {
+  const gui::Words* words;
+  gui::Reply reply;
+  HDESK desktop = nullptr;
+};
+
+// The desktop comes into being with the program's start: waited for.
+bool JoinDesktop(const char* name, Job& job) {
   const ULONGLONG deadline = GetTickCount64() + gui::kPatienceMs;
   while (GetTickCount64() < deadline) {
-    if (HDESK desktop = OpenDesktopA(name, 0, FALSE, GENERIC_ALL)) {
-      joined = SetThreadDesktop(desktop) != FALSE;
-      if (joined) return true;
-      CloseDesktop(desktop);
+    if ((job.desktop = OpenDesktopA(name, 0, FALSE, GENERIC_ALL)) != nullptr) {
+      if (SetThreadDesktop(job.desktop)) return true;
+      job.reply.Fail(std::string("could not join desktop \"") + name + "\"");
+      return false;
     }
     Sleep(gui::kPollMs);
   }
-  reply.Fail(std::string("no desktop \"") + name + "\" to join");
+  job.reply.Fail(std::string("no desktop \"") + name + "\" to join");
   return false;
 }
 
+DWORD WINAPI RunJob(void* parameter) {
+  auto* job = static_cast<Job*>(parameter);
+  const char* name = std::getenv("GUI_DESKTOP");
+  if (name == nullptr || *name == '\0' || JoinDesktop(name, *job))
+    gui::Run(*job->words, job->reply);
+  return 0;
+}
+
 gui::Reply RunOne(const gui::Words& words) {
-  gui::Reply reply;
-  if (JoinDesktop(reply)) gui::Run(words, reply);
-  return reply;
+  Job job{&words, {}};
+  HANDLE thread = CreateThread(nullptr, 0, RunJob, &job, 0, nullptr);
+  if (thread == nullptr) {
+    job.reply.Fail("no thread for the command");
+    return job.reply;
+  }
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  if (job.desktop != nullptr) CloseDesktop(job.desktop);
+  return job.reply;
 }
 
 gui::Words Split(const std::string& line) {
