@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """gui_driver.exe's two ways of running, with no program to drive: one
 command of the command line, and one answer line for each line of stdin;
-and what the window tests see when the driver doesn't answer in time or
-ends.
+its registry commands; and what the window tests see when the driver
+doesn't answer in time or ends.
 
 usage: driver_protocol_test.py --wine-run WINE_RUN --driver GUI_DRIVER
 """
@@ -31,6 +31,29 @@ ANSWERS = [
 ]
 
 
+KEY = r"HKCU\Software\GuiDriverTest"
+# The registry's commands, run in this order: they wait for no desktop.
+REGISTRY = [
+    (["deletevalues", KEY], ""),  # what a run that failed left
+    (["values", KEY], ""),
+    (["setvalue", KEY, "text", "REG_SZ", r"a b\c"], ""),
+    (["setvalue", KEY, "number", "REG_DWORD", 5170392], ""),
+    (["setvalue", KEY, "back", "REG_DWORD", "0x4ee4d8"], ""),
+    # In the registry's order: wine's is by name.
+    (["values", KEY], "back\tREG_DWORD\t0x4ee4d8\n"
+     "number\tREG_DWORD\t0x4ee4d8\ntext\tREG_SZ\ta b\\c\n"),
+    (["deletevalue", KEY, "text"], ""),
+    (["deletevalue", KEY, "text"], ""),
+    (["values", KEY], "back\tREG_DWORD\t0x4ee4d8\n"
+     "number\tREG_DWORD\t0x4ee4d8\n"),
+    (["setvalue", KEY, "x", "REG_BINARY", "00"], "Failure: no type REG_BINARY"),
+    (["setvalue", "HKXX\\Software", "x", "REG_SZ", "y"],
+     "Failure: no root key HKXX (HKLM or HKCU)"),
+    (["deletevalues", KEY], ""),
+    (["values", KEY], ""),
+]
+
+
 def ask(driver, words):
     try:
         return driver.ask(words)
@@ -39,9 +62,19 @@ def ask(driver, words):
 
 
 def check_answers(args, work):
-    driver = start(args, work, answer_s=30)
+    expect_answers(start(args, work, answer_s=30), ANSWERS)
+
+
+def check_registry(args, work):
+    """On a desktop that never shows: the registry's commands answer at
+    once all the same."""
+    expect_answers(start(args, work, answer_s=5, desktop="none-%d" %
+                         os.getpid()), REGISTRY)
+
+
+def expect_answers(driver, table):
     try:
-        for words, wanted in ANSWERS:
+        for words, wanted in table:
             got = ask(driver, words)
             ok = got == wanted or (wanted.startswith("Failure: ") and
                                    got.startswith("Failure: ") and
@@ -99,9 +132,11 @@ def check_command_line(args, work):
                                         done.stderr))
 
 
-def start(args, work, answer_s):
+def start(args, work, answer_s, desktop=None):
     env = dict(os.environ)
     env.pop("GUI_DESKTOP", None)
+    if desktop is not None:
+        env["GUI_DESKTOP"] = desktop
     return DriverProcess([args.wine_run, args.driver], env,
                          os.path.join(work, "driver.stderr"), answer_s)
 
@@ -113,8 +148,8 @@ def main():
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="gui-driver-") as work:
         try:
-            for check in (check_answers, check_no_answer, check_ended,
-                          check_command_line):
+            for check in (check_answers, check_registry, check_no_answer,
+                          check_ended, check_command_line):
                 check(args, work)
         except Failure as failure:
             print("FAIL: %s" % failure, file=sys.stderr)

@@ -9,6 +9,7 @@
 
 #include "gui_controls.h"
 #include "gui_facts.h"
+#include "gui_registry.h"
 #include "gui_windows.h"
 
 namespace gui {
@@ -37,8 +38,7 @@ HWND Dialog(const std::string& title, Reply& reply) {
 HWND Box(Reply& reply) {
   HWND box = WaitForDialog(ProgramTitle());
   if (box == nullptr)
-    reply.Fail(std::string("no message box titled \"") + ProgramTitle() +
-               "\"");
+    reply.Fail(std::string("no message box titled \"") + ProgramTitle() + "\"");
   return box;
 }
 
@@ -127,8 +127,9 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 enum class Target {
-  kOwn,     // finds its own window
-  kWindow,  // the main window, or the dialog of "in TITLE"
+  kOwn,       // finds its own window
+  kWindow,    // the main window, or the dialog of "in TITLE"
+  kRegistry,  // no window: runs before the program starts, too
 };
 
 struct Command {
@@ -140,6 +141,7 @@ struct Command {
 
 constexpr Target kOwn = Target::kOwn;
 constexpr Target kWindow = Target::kWindow;
+constexpr Target kRegistry = Target::kRegistry;
 
 const Command kCommands[] = {
     {"list", 1, kWindow,
@@ -193,9 +195,7 @@ const Command kCommands[] = {
        Post(w, WM_SYSCOMMAND, Number(a[1]), NumberOr0(a, 2));
      }},
     {"close", 0, kWindow,
-     [](HWND w, const Words&, Reply&) {
-       Post(w, WM_SYSCOMMAND, SC_CLOSE, 0);
-     }},
+     [](HWND w, const Words&, Reply&) { Post(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     {"box", 0, kOwn, PrintBox},
     {"boxinfo", 0, kOwn, PrintBoxLook},
     {"answer", 1, kOwn, Answer},
@@ -204,6 +204,16 @@ const Command kCommands[] = {
     {"wait", 1, kOwn, Wait},
     {"absent", 2, kOwn, PrintAbsent},
     {"shown", 1, kOwn, PrintShown},
+    {"values", 1, kRegistry,
+     [](HWND, const Words& a, Reply& r) { PrintValues(a[1], r); }},
+    {"setvalue", 4, kRegistry,
+     [](HWND, const Words& a, Reply& r) {
+       SetValue(a[1], a[2], a[3], a[4], r);
+     }},
+    {"deletevalue", 2, kRegistry,
+     [](HWND, const Words& a, Reply& r) { DeleteValue(a[1], a[2], r); }},
+    {"deletevalues", 1, kRegistry,
+     [](HWND, const Words& a, Reply& r) { DeleteValues(a[1], r); }},
 };
 
 const Command* Find(const std::string& name) {
@@ -214,19 +224,23 @@ const Command* Find(const std::string& name) {
 
 }  // namespace
 
+bool OnDesktop(const Words& words) {
+  const Command* command = words.empty() ? nullptr : Find(words[0]);
+  return command == nullptr || command->target != kRegistry;
+}
+
 void Run(const Words& words, Reply& reply) {
   if (words.empty()) return reply.Fail("no command");
   // "in TITLE COMMAND ...": the dialog TITLE is the window acted on.
   const bool in = words[0] == "in";
-  if (in && words.size() < 3)
-    return reply.Fail("usage: in TITLE COMMAND ...");
+  if (in && words.size() < 3) return reply.Fail("usage: in TITLE COMMAND ...");
   const Words command_words(words.begin() + (in ? 2 : 0), words.end());
   const Command* command = Find(command_words[0]);
   if (command == nullptr)
     return reply.Fail("unknown command \"" + command_words[0] + "\"");
   if (command_words.size() - 1 < command->args)
     return reply.Fail("too few arguments for " + command_words[0]);
-  if (command->target == kOwn) {
+  if (command->target != kWindow) {
     if (in) return reply.Fail(command_words[0] + " takes no \"in TITLE\"");
     return command->run(nullptr, command_words, reply);
   }

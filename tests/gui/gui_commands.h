@@ -35,6 +35,11 @@
 //   absent TITLE MS  1 when no window TITLE shows within MS
 //   shown TITLE      the handle of the window TITLE showing now, 0 when
 //                    none
+//   values KEY       the values of registry key KEY: NAME TYPE DATA a line,
+//                    separated by tabs (see gui_registry.h)
+//   setvalue KEY NAME TYPE DATA   sets a value
+//   deletevalue KEY NAME          deletes a value
+//   deletevalues KEY              deletes every value of KEY
 //
 // answer, file and cancel return once the window they closed has gone, so
 // that the next command never finds it.
@@ -56,5 +61,9 @@ using Words = std::vector<std::string>;
 // Runs the command of words (its name first) and puts what it read, or why
 // it failed, in reply.
 void Run(const Words& words, Reply& reply);
+
+// False for a command that looks at no window (the registry's): it needs
+// no thread on the program's desktop, and runs before the program starts.
+bool OnDesktop(const Words& words);
 
 }  // namespace gui

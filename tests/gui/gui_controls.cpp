@@ -130,8 +130,7 @@ void SetCheck(HWND window, int id, int state, Reply& reply) {
   const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
   while (!shows()) {
     if (GetTickCount64() > deadline)
-      return reply.Fail("check box " + std::to_string(id) +
-                        " did not change");
+      return reply.Fail("check box " + std::to_string(id) + " did not change");
     Sleep(kPollMs);
   }
 }

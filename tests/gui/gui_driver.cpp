@@ -40,14 +40,30 @@ struct Job {
   HDESK desktop = nullptr;
 };
 
-// The desktop comes into being with the program's start: waited for.
+BOOL CALLBACK FoundWindow(HWND, LPARAM lParam) {
+  *reinterpret_cast<bool*>(lParam) = true;
+  return FALSE;
+}
+
+// The desktop comes into being with the program's start: waited for until
+// a window shows on it. A thread that joins it earlier, before the desktop
+// window exists, makes wine start another manager for it; the one the test
+// started would then start the program and end at once, and the test could
+// no longer tell when the program has ended.
 bool JoinDesktop(const char* name, Job& job) {
   const ULONGLONG deadline = GetTickCount64() + gui::kPatienceMs;
   while (GetTickCount64() < deadline) {
     if ((job.desktop = OpenDesktopA(name, 0, FALSE, GENERIC_ALL)) != nullptr) {
-      if (SetThreadDesktop(job.desktop)) return true;
-      job.reply.Fail(std::string("could not join desktop \"") + name + "\"");
-      return false;
+      bool shown = false;
+      EnumDesktopWindows(job.desktop, FoundWindow,
+                         reinterpret_cast<LPARAM>(&shown));
+      if (shown) {
+        if (SetThreadDesktop(job.desktop)) return true;
+        job.reply.Fail(std::string("could not join desktop \"") + name + "\"");
+        return false;
+      }
+      CloseDesktop(job.desktop);
+      job.desktop = nullptr;
     }
     Sleep(gui::kPollMs);
   }
@@ -58,7 +74,8 @@ bool JoinDesktop(const char* name, Job& job) {
 DWORD WINAPI RunJob(void* parameter) {
   auto* job = static_cast<Job*>(parameter);
   const char* name = std::getenv("GUI_DESKTOP");
-  if (name == nullptr || *name == '\0' || JoinDesktop(name, *job))
+  if (name == nullptr || *name == '\0' || !gui::OnDesktop(*job->words) ||
+      JoinDesktop(name, *job))
     gui::Run(*job->words, job->reply);
   return 0;
 }

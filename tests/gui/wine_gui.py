@@ -51,42 +51,26 @@ class WineGui:
         self.saved_values = {}  # (key, name) -> (type, data) or None
         self.saved_ports = None
 
-    def run_wine(self, command):
-        try:
-            return subprocess.run([self.args.wine_run, *command],
-                                  env=self.env, capture_output=True,
-                                  timeout=60)
-        except subprocess.TimeoutExpired:
-            raise Failure("%s did not end in 60 s" % " ".join(command))
-
-    def wine(self, *command, check=True):
-        done = self.run_wine(command)
-        if check and done.returncode != 0:
-            raise Failure("%s failed (exit %d): %s%s" % (
-                " ".join(command), done.returncode,
-                done.stderr.decode("latin-1")[-500:],
-                done.stdout.decode("latin-1")[-500:]))
-        return done.stdout.decode("latin-1")
-
     def drive(self, *args):
         """Runs one command of the case's driver (started with the first);
         the text it read."""
         if self.driver is None:
-            self.driver = DriverProcess(
-                [self.args.wine_run, self.args.driver], self.env,
-                os.path.join(self.work, "gui_driver.stderr"))
+            self.driver = self.new_driver()
         return self.driver.ask(args)
 
-    # --- the registry ---
+    def new_driver(self):
+        return DriverProcess([self.args.wine_run, self.args.driver], self.env,
+                             os.path.join(self.work, "gui_driver.stderr"))
+
+    # --- the registry, through the driver: no start of wine for a value ---
 
     def query(self, key):
-        """The values of key: {name: (type, data)}."""
-        out = self.wine("reg", "query", key, check=False)
+        """The values of key: {name: (type, data)}, a number's data as
+        0x..."""
         values = {}
-        for line in out.splitlines():
-            parts = [p for p in line.split("    ") if p]
-            if len(parts) == 3 and parts[1].startswith("REG_"):
-                values[parts[0]] = (parts[1], parts[2])
+        for line in self.drive("values", key).splitlines():
+            name, kind, data = line.split("\t", 2)
+            values[name] = (kind, data)
         return values
 
     def set_value(self, key, name, kind, data):
@@ -94,31 +78,43 @@ class WineGui:
         if (key, name) not in self.saved_values:
             self.saved_values[(key, name)] = self.query(key).get(name)
         if data is None:
-            self.wine("reg", "delete", key, "/v", name, "/f", check=False)
+            self.drive("deletevalue", key, name)
         else:
-            self.wine("reg", "add", key, "/v", name, "/t", kind, "/d",
-                      str(data), "/f")
+            self.drive("setvalue", key, name, kind, data)
 
-    def set_ports(self, names):
+    def set_ports(self, values):
+        """The port list holds values in this order: a text is a port name
+        (REG_SZ), a number a REG_DWORD."""
         if self.saved_ports is None:
             self.saved_ports = self.query(SERIALCOMM)
-        self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
-        for i, name in enumerate(names):
-            self.wine("reg", "add", SERIALCOMM, "/v", r"\Device\Test%d" % i,
-                      "/t", "REG_SZ", "/d", name, "/f")
+        self.drive("deletevalues", SERIALCOMM)
+        for i, value in enumerate(values):
+            kind = "REG_DWORD" if isinstance(value, int) else "REG_SZ"
+            self.drive("setvalue", SERIALCOMM, r"\Device\Test%d" % i, kind,
+                       value)
 
     def restore_registry(self):
-        if self.saved_ports is not None:
-            self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
-            for name, (kind, data) in self.saved_ports.items():
-                self.wine("reg", "add", SERIALCOMM, "/v", name, "/t", kind,
-                          "/d", data, "/f", check=False)
-        for (key, name), old in self.saved_values.items():
-            if old is None:
-                self.wine("reg", "delete", key, "/v", name, "/f", check=False)
-            else:
-                self.wine("reg", "add", key, "/v", name, "/t", old[0], "/d",
-                          old[1], "/f", check=False)
+        """Gives back what the case changed, with a driver of its own when
+        the case's was stopped; what can't be given back is said on stderr,
+        after the case's own failure."""
+        if self.saved_ports is None and not self.saved_values:
+            return
+        if self.driver is not None and self.driver.stopped is not None:
+            self.driver.close()
+            self.driver = None
+        try:
+            if self.saved_ports is not None:
+                self.drive("deletevalues", SERIALCOMM)
+                for name, (kind, data) in self.saved_ports.items():
+                    self.drive("setvalue", SERIALCOMM, name, kind, data)
+            for (key, name), old in self.saved_values.items():
+                if old is None:
+                    self.drive("deletevalue", key, name)
+                else:
+                    self.drive("setvalue", key, name, *old)
+        except Failure as failure:
+            sys.stderr.write("the registry was not given back: %s\n" %
+                             failure)
 
     def com_port(self, slave):
         """A COM port of the prefix linked to a pseudo-terminal's slave."""
@@ -176,13 +172,13 @@ class WineGui:
 
     def close(self):
         self.kill()
+        self.restore_registry()
         if self.driver is not None:
             self.driver.close()
             self.driver = None
         for link in self.links:
             os.unlink(link)
         self.links = []
-        self.restore_registry()
 
     # --- reading the windows ---
 
