@@ -29,11 +29,11 @@
 namespace {
 
 // One command, run on a thread of its own that joins the desktop
-// GUI_DESKTOP names, when it names one. A thread on a desktop keeps it
-// open, so that a program started on it would never end; the thread ends
-// with its command and leaves the desktop free. A thread with a message
-// queue can't change desktops, so none of the driver's threads could join
-// the desktop of the program's next start once it had sent a message.
+// GUI_DESKTOP names, when it names one, and ends with the command. A
+// thread on the program's desktop keeps that desktop open, and wine's
+// manager of it (the process a test waits for) would not end with the
+// program. Nor could a thread that has sent a message, and so has a message
+// queue, change desktops to the one of the program's next start.
 struct Job {
   const gui::Words* words;
   gui::Reply reply;
