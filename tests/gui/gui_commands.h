@@ -41,12 +41,12 @@
 //   deletevalue KEY NAME          deletes a value
 //   deletevalues KEY              deletes every value of KEY
 //
-// answer, file and cancel return once the window they closed has gone, so
-// that the next command never finds it.
 // A wait gives up after 15 s. What starts something in the program that
 // may hold its window thread (a click, a choice, a menu command, an answer,
 // OK in a file dialog, close) is posted, never sent: the command returns
-// at once whatever the program then does.
+// whatever the program then does. answer, file and cancel return once the
+// box or dialog they closed has gone (it goes before the program does what
+// was asked), so that the next command never finds it.
 #pragma once
 
 #include <string>
