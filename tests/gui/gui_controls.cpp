@@ -1,6 +1,5 @@
 #include "gui_controls.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,11 +8,10 @@
 namespace gui {
 namespace {
 
-// A control that should be there; nullptr (after a message) when not.
-HWND Need(HWND window, int id) {
+// A control that should be there; nullptr (and the reply failed) when not.
+HWND Need(HWND window, int id, Reply& reply) {
   HWND control = Control(window, id);
-  if (control == nullptr)
-    std::fprintf(stderr, "gui_driver: no control %d\n", id);
+  if (control == nullptr) reply.Fail("no control " + std::to_string(id));
   return control;
 }
 
@@ -26,21 +24,21 @@ bool IsCheckBox(HWND control) {
          type == BS_AUTO3STATE;
 }
 
-BOOL CALLBACK PrintIfCheckBox(HWND control, LPARAM) {
+BOOL CALLBACK PrintIfCheckBox(HWND control, LPARAM lParam) {
   if (!IsCheckBox(control)) return TRUE;
   RECT box = {};
   GetWindowRect(control, &box);
   MapWindowPoints(HWND_DESKTOP, GetParent(control),
                   reinterpret_cast<POINT*>(&box), 2);
   const LRESULT checked = SendMessageA(control, BM_GETCHECK, 0, 0);
-  std::printf("%d %d %ld %ld %ld %ld %s\n", GetDlgCtrlID(control),
-              checked == BST_CHECKED ? 1 : 0, box.left, box.top,
-              box.right - box.left, box.bottom - box.top,
-              Text(control).c_str());
+  reinterpret_cast<Reply*>(lParam)->Print(
+      "%d %d %ld %ld %ld %ld %s\n", GetDlgCtrlID(control),
+      checked == BST_CHECKED ? 1 : 0, box.left, box.top, box.right - box.left,
+      box.bottom - box.top, Text(control).c_str());
   return TRUE;
 }
 
-BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+BOOL CALLBACK PrintChild(HWND child, LPARAM lParam) {
   char kind[64] = {};
   GetClassNameA(child, kind, sizeof kind);
   std::string text;
@@ -52,20 +50,16 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
     else
       text += c;
   }
-  std::printf("%d %s %s\n", GetDlgCtrlID(child), kind, text.c_str());
+  reinterpret_cast<Reply*>(lParam)->Print("%d %s %s\n", GetDlgCtrlID(child),
+                                          kind, text.c_str());
   return TRUE;
 }
 
 }  // namespace
 
-int Fail(const char* what) {
-  std::fprintf(stderr, "gui_driver: %s\n", what);
-  return 1;
-}
-
-int PrintList(HWND window, int id) {
-  HWND combo = Need(window, id);
-  if (combo == nullptr) return 1;
+void PrintList(HWND window, int id, Reply& reply) {
+  HWND combo = Need(window, id, reply);
+  if (combo == nullptr) return;
   const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
   // Asked in UTF-16: wine hands a list's text to another process that way
   // whatever the caller's character set.
@@ -75,86 +69,78 @@ int PrintList(HWND window, int id) {
     char text[512] = {};
     WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr,
                         nullptr);
-    std::printf("%s\n", text);
+    reply.Print("%s\n", text);
   }
-  return 0;
 }
 
-int PrintText(HWND window, int id) {
-  HWND control = Need(window, id);
-  if (control == nullptr) return 1;
-  std::printf("%s", Text(control).c_str());
-  return 0;
+void PrintText(HWND window, int id, Reply& reply) {
+  HWND control = Need(window, id, reply);
+  if (control == nullptr) return;
+  reply.Append(Text(control));
 }
 
-int PrintVisible(HWND window, int id) {
-  HWND control = Need(window, id);
-  if (control == nullptr) return 1;
-  std::printf("%d\n", IsWindowVisible(control) ? 1 : 0);
-  return 0;
+void PrintVisible(HWND window, int id, Reply& reply) {
+  HWND control = Need(window, id, reply);
+  if (control == nullptr) return;
+  reply.Print("%d\n", IsWindowVisible(control) ? 1 : 0);
 }
 
 // The selection, then the notification, posted so that a message box it
 // raises doesn't hold the driver.
-int Select(HWND window, int id, int index) {
-  HWND combo = Need(window, id);
-  if (combo == nullptr) return 1;
+void Select(HWND window, int id, int index, Reply& reply) {
+  HWND combo = Need(window, id, reply);
+  if (combo == nullptr) return;
   SendMessageA(combo, CB_SETCURSEL, index, 0);
   PostMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(combo));
-  return 0;
 }
 
-int Click(HWND window, int id) {
-  HWND button = Need(window, id);
-  if (button == nullptr) return 1;
+// Posted: what the click starts (a load, a modal dialog) must not hold the
+// driver.
+void Click(HWND window, int id, Reply& reply) {
+  HWND button = Need(window, id, reply);
+  if (button == nullptr) return;
   PostMessageA(button, BM_CLICK, 0, 0);
-  return 0;
 }
 
-int Type(HWND window, int id, const char* text) {
-  HWND edit = Need(window, id);
-  if (edit == nullptr) return 1;
+void Type(HWND window, int id, const char* text, Reply& reply) {
+  HWND edit = Need(window, id, reply);
+  if (edit == nullptr) return;
   SendMessageA(edit, EM_SETSEL, 0, -1);
   if (*text == '\0') SendMessageA(edit, WM_CHAR, VK_BACK, 0);
   for (const char* c = text; *c != '\0'; ++c)
     SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(*c), 0);
-  return 0;
 }
 
-int PrintChecked(HWND window, int id) {
-  HWND box = Need(window, id);
-  if (box == nullptr) return 1;
-  std::printf("%d\n", SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
-  return 0;
+void PrintChecked(HWND window, int id, Reply& reply) {
+  HWND box = Need(window, id, reply);
+  if (box == nullptr) return;
+  reply.Print("%d\n", SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
-int SetCheck(HWND window, int id, int state) {
-  HWND box = Need(window, id);
-  if (box == nullptr) return 1;
+void SetCheck(HWND window, int id, int state, Reply& reply) {
+  HWND box = Need(window, id, reply);
+  if (box == nullptr) return;
   auto shows = [&] {
     return (SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED) ==
            (state != 0);
   };
-  if (shows()) return 0;
+  if (shows()) return;
   PostMessageA(box, BM_CLICK, 0, 0);
   const ULONGLONG deadline = GetTickCount64() + kPatienceMs;
   while (!shows()) {
     if (GetTickCount64() > deadline)
-      return Fail("the check box did not change");
+      return reply.Fail("check box " + std::to_string(id) + " did not change");
     Sleep(kPollMs);
   }
-  return 0;
 }
 
-int PrintCheckBoxes(HWND window) {
-  EnumChildWindows(window, PrintIfCheckBox, 0);
-  return 0;
+void PrintCheckBoxes(HWND window, Reply& reply) {
+  EnumChildWindows(window, PrintIfCheckBox, reinterpret_cast<LPARAM>(&reply));
 }
 
-int PrintChildren(HWND window) {
-  EnumChildWindows(window, PrintChild, 0);
-  return 0;
+void PrintChildren(HWND window, Reply& reply) {
+  EnumChildWindows(window, PrintChild, reinterpret_cast<LPARAM>(&reply));
 }
 
 }  // namespace gui

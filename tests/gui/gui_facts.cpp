@@ -1,48 +1,42 @@
 #include "gui_facts.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
-#include "gui_controls.h"
 #include "gui_windows.h"
 
 namespace gui {
 
-int PrintTitle(HWND window) {
-  std::printf("%s\n", Text(window).c_str());
-  return 0;
+void PrintTitle(HWND window, Reply& reply) {
+  reply.Print("%s\n", Text(window).c_str());
 }
 
-int PrintHandle(HWND window) {
-  std::printf("%llu\n", static_cast<unsigned long long>(
+void PrintHandle(HWND window, Reply& reply) {
+  reply.Print("%llu\n", static_cast<unsigned long long>(
                             reinterpret_cast<uintptr_t>(window)));
-  return 0;
 }
 
-int PrintRect(HWND window) {
+void PrintRect(HWND window, Reply& reply) {
   RECT place = {};
   GetWindowRect(window, &place);
-  std::printf("%ldx%ld+%ld+%ld\n", place.right - place.left,
+  reply.Print("%ldx%ld+%ld+%ld\n", place.right - place.left,
               place.bottom - place.top, place.left, place.top);
-  return 0;
 }
 
-int PrintStyle(HWND window, int id) {
+void PrintStyle(HWND window, int id, Reply& reply) {
   HWND which = id != 0 ? Control(window, id) : window;
-  if (which == nullptr) return Fail("no such control");
-  std::printf("%08lx\n",
+  if (which == nullptr) return reply.Fail("no control " + std::to_string(id));
+  reply.Print("%08lx\n",
               static_cast<unsigned long>(GetWindowLongA(which, GWL_STYLE)));
-  return 0;
 }
 
-int PrintFocus(HWND window) {
+void PrintFocus(HWND window, Reply& reply) {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-    return Fail("no thread information");
-  std::printf("%d\n",
+    return reply.Fail("no thread information");
+  reply.Print("%d\n",
               info.hwndFocus != nullptr ? GetDlgCtrlID(info.hwndFocus) : 0);
-  return 0;
 }
 
 }  // namespace gui

@@ -45,25 +45,6 @@ class Gui(WineGui):
         super().__init__(args, work, "Mirandex", IDC_PORT)
         self.sims = []
 
-    def set_ports(self, values):
-        """The key holds values in this order: a text is a port name
-        (REG_SZ), a number a REG_DWORD. One import, one start of wine."""
-        if self.saved_ports is None:
-            self.saved_ports = self.query(SERIALCOMM)
-        self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
-        if not values:
-            return
-        lines = ["REGEDIT4", "", "[HKEY_LOCAL_MACHINE\\%s]" %
-                 SERIALCOMM.split("\\", 1)[1]]
-        for i, value in enumerate(values):
-            data = ("dword:%08x" % value if isinstance(value, int)
-                    else '"%s"' % value)
-            lines.append('"\\\\Device\\\\Test%d"=%s' % (i, data))
-        with open(os.path.join(self.work, "ports.reg"), "w",
-                  newline="\r\n") as f:
-            f.write("\n".join(lines) + "\n")
-        self.wine("reg", "import", self.windows_path("ports.reg"))
-
     def port_names(self):
         """The port names of the key, in the order the registry gives them."""
         return [data for kind, data in self.query(SERIALCOMM).values()

@@ -113,10 +113,10 @@ class Orvantis(WineGui):
                    "the password dialog closed")
 
     def password_dialog(self):
-        """The handle of the password dialog showing now, or None."""
-        if self.absent(PASSWORD_TITLE, 0):
-            return None
-        return self.drive("in", PASSWORD_TITLE, "handle").strip()
+        """The handle of the password dialog showing now, or None: asked in
+        one command, as the dialog may close at any moment."""
+        handle = self.drive("shown", PASSWORD_TITLE).strip()
+        return None if handle == "0" else handle
 
     def check_boxes(self):
         """The selection dialog's boxes: [(id, checked, x, y, w, h, caption)]."""

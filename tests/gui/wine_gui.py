@@ -1,5 +1,6 @@
 """A Windows program under wine on an X server of its own, driven like a
 user through gui_driver.exe: what the window tests of both programs share.
+One driver runs for the whole case (driver_process.py).
 
 The program runs on a wine virtual desktop of its own (the prefix's default
 desktop may belong to a wine started without a display). The port list of
@@ -16,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
 sys.path.insert(0, os.path.join(HERE, "..", "integration"))
 from run_mirandex import Failure, expect, wait_until  # noqa: E402,F401
+from driver_process import DriverProcess  # noqa: E402
 
 SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
 
@@ -44,69 +46,31 @@ class WineGui:
         self.env["GUI_MARKER"] = str(marker)
         self.marker = marker
         self.app = None
+        self.driver = None
         self.links = []
         self.saved_values = {}  # (key, name) -> (type, data) or None
         self.saved_ports = None
 
-    def run_wine(self, command):
-        try:
-            return subprocess.run([self.args.wine_run, *command],
-                                  env=self.env, capture_output=True,
-                                  timeout=60)
-        except subprocess.TimeoutExpired:
-            raise Failure("%s did not end in 60 s" % " ".join(command))
-
-    def wine(self, *command, check=True):
-        done = self.run_wine(command)
-        if check and done.returncode != 0:
-            raise Failure("%s failed (exit %d): %s%s" % (
-                " ".join(command), done.returncode,
-                done.stderr.decode("latin-1")[-500:],
-                done.stdout.decode("latin-1")[-500:]))
-        return done.stdout.decode("latin-1")
-
-    # The driver's commands that change nothing (or, like "file", cannot
-    # act twice: the dialog is gone after the first), so they may be run
-    # again.
-    REPEATABLE = {"file", "text", "list", "visible", "title", "checked",
-                  "checkboxes", "children", "style", "focus", "box",
-                  "boxinfo", "wait", "absent", "rect", "handle"}
-
     def drive(self, *args):
-        command = [self.args.driver, *[str(a) for a in args]]
-        done = self.run_wine(command)
-        # The driver says why it fails with exit 1; any other code is the
-        # driver or wine itself ending abnormally (seen once in a long run,
-        # without a word), which is not the program's doing: such a command
-        # is tried once more, and said so.
-        if done.returncode not in (0, 1) and self.repeatable(args):
-            sys.stderr.write("note: %s ended with exit %d; tried again\n"
-                             % (" ".join(command), done.returncode))
-            done = self.run_wine(command)
-        if done.returncode != 0:
-            raise Failure("%s failed (exit %d): %s%s" % (
-                " ".join(command), done.returncode,
-                done.stderr.decode("latin-1")[-500:],
-                done.stdout.decode("latin-1")[-500:]))
-        return done.stdout.decode("latin-1")
+        """Runs one command of the case's driver (started with the first);
+        the text it read."""
+        if self.driver is None:
+            self.driver = self.new_driver()
+        return self.driver.ask(args)
 
-    def repeatable(self, args):
-        words = [str(a) for a in args]
-        # "in TITLE COMMAND ...": a command aimed at a dialog.
-        if len(words) > 2 and words[0] == "in":
-            words = words[2:]
-        return bool(words) and words[0] in self.REPEATABLE
+    def new_driver(self):
+        return DriverProcess([self.args.wine_run, self.args.driver], self.env,
+                             os.path.join(self.work, "gui_driver.stderr"))
 
-    # --- the registry ---
+    # --- the registry, through the driver: no start of wine for a value ---
 
     def query(self, key):
-        """The values of key: {name: (type, data)}."""
-        out = self.wine("reg", "query", key, check=False)
+        """The values of key: {name: (type, data)}, a number's data as
+        0x..."""
         values = {}
-        for line in out.splitlines():
-            parts = [p for p in line.split("    ") if p]
-            if len(parts) == 3 and parts[1].startswith("REG_"):
-                values[parts[0]] = (parts[1], parts[2])
+        for line in self.drive("values", key).splitlines():
+            name, kind, data = line.split("\t", 2)
+            values[name] = (kind, data)
         return values
 
     def set_value(self, key, name, kind, data):
@@ -114,31 +78,43 @@ class WineGui:
         if (key, name) not in self.saved_values:
             self.saved_values[(key, name)] = self.query(key).get(name)
         if data is None:
-            self.wine("reg", "delete", key, "/v", name, "/f", check=False)
+            self.drive("deletevalue", key, name)
         else:
-            self.wine("reg", "add", key, "/v", name, "/t", kind, "/d",
-                      str(data), "/f")
+            self.drive("setvalue", key, name, kind, data)
 
-    def set_ports(self, names):
+    def set_ports(self, values):
+        """The port list holds values in this order: a text is a port name
+        (REG_SZ), a number a REG_DWORD."""
         if self.saved_ports is None:
             self.saved_ports = self.query(SERIALCOMM)
-        self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
-        for i, name in enumerate(names):
-            self.wine("reg", "add", SERIALCOMM, "/v", r"\Device\Test%d" % i,
-                      "/t", "REG_SZ", "/d", name, "/f")
+        self.drive("deletevalues", SERIALCOMM)
+        for i, value in enumerate(values):
+            kind = "REG_DWORD" if isinstance(value, int) else "REG_SZ"
+            self.drive("setvalue", SERIALCOMM, r"\Device\Test%d" % i, kind,
+                       value)
 
     def restore_registry(self):
-        if self.saved_ports is not None:
-            self.wine("reg", "delete", SERIALCOMM, "/va", "/f", check=False)
-            for name, (kind, data) in self.saved_ports.items():
-                self.wine("reg", "add", SERIALCOMM, "/v", name, "/t", kind,
-                          "/d", data, "/f", check=False)
-        for (key, name), old in self.saved_values.items():
-            if old is None:
-                self.wine("reg", "delete", key, "/v", name, "/f", check=False)
-            else:
-                self.wine("reg", "add", key, "/v", name, "/t", old[0], "/d",
-                          old[1], "/f", check=False)
+        """Gives back what the case changed, with a driver of its own when
+        the case's was stopped; what can't be given back is said on stderr,
+        after the case's own failure."""
+        if self.saved_ports is None and not self.saved_values:
+            return
+        if self.driver is not None and self.driver.stopped is not None:
+            self.driver.close()
+            self.driver = None
+        try:
+            if self.saved_ports is not None:
+                self.drive("deletevalues", SERIALCOMM)
+                for name, (kind, data) in self.saved_ports.items():
+                    self.drive("setvalue", SERIALCOMM, name, kind, data)
+            for (key, name), old in self.saved_values.items():
+                if old is None:
+                    self.drive("deletevalue", key, name)
+                else:
+                    self.drive("setvalue", key, name, *old)
+        except Failure as failure:
+            sys.stderr.write("the registry was not given back: %s\n" %
+                             failure)
 
     def com_port(self, slave):
         """A COM port of the prefix linked to a pseudo-terminal's slave."""
@@ -196,10 +172,13 @@ class WineGui:
 
     def close(self):
         self.kill()
+        self.restore_registry()
+        if self.driver is not None:
+            self.driver.close()
+            self.driver = None
         for link in self.links:
             os.unlink(link)
         self.links = []
-        self.restore_registry()
 
     # --- reading the windows ---
 
