@@ -26,7 +26,7 @@ step() { printf '\n=== %s\n' "$*"; }
 # Shows the command as a user would type it, then runs it.
 cli() {
   echo "\$ orvantis-cli $*"
-  "$bin/cli/orvantis-cli" "$@"
+  "$bin/config-tool/cli/orvantis-cli" "$@"
 }
 
 step "Start a simulated tester on $link"
