@@ -37,10 +37,11 @@ enum class UsageReport {
 int RunCommandLine(CLI::App& app, const std::vector<Command>& commands,
                    int argc, char** argv, UsageReport report);
 
-// Has run call work with the options once command is chosen; the options
-// are shared, as the parser fills them before the work reads them.
+// Leaves work in run once command is chosen.
 void RunWhenChosen(CLI::App& command, Run& run, std::function<int()> work);
 
+// The same for work on the command's options, which the parser fills while
+// it parses and the work reads after: shared between the two.
 template <typename Options>
 void RunWhenChosen(CLI::App& command, Run& run,
                    std::shared_ptr<Options> options,

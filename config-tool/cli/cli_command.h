@@ -10,11 +10,12 @@
 
 namespace cli {
 
-using clisupport::kExitFailure;  // the tester or the port failed; why on stderr
+// kExitFailure: the tester or the port failed; why on stderr.
+using clisupport::kExitFailure;
 using clisupport::kExitSuccess;
 using clisupport::kExitUsage;
-inline constexpr int kExitPartial =
-    3;  // a send was stored, but some writes failed
+// A send was stored, but some writes failed.
+inline constexpr int kExitPartial = 3;
 
 // The link's texts go to stderr as they are, with no tool name before them.
 using clisupport::PrintFailure;
