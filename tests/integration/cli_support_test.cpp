@@ -81,7 +81,8 @@ struct Outcome {
   int exit;
   std::string err;
 };
-Outcome Run(std::vector<std::string> words, clisupport::UsageReport report) {
+Outcome RunTool(std::vector<std::string> words,
+                clisupport::UsageReport report) {
   words.insert(words.begin(), "tool");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -97,17 +98,18 @@ Outcome Run(std::vector<std::string> words, clisupport::UsageReport report) {
 
 TEST(CommandTable, RunsTheChosenWorkAfterParsingAndReportsBadLines) {
   using clisupport::UsageReport;
-  EXPECT_EQ(Run({"add", "--a", "3", "--b", "4"}, UsageReport::kParserText).exit,
-            7);
-  EXPECT_EQ(Run({"--help"}, UsageReport::kToolNameAndHelp).exit, 0);
-  EXPECT_EQ(Run({"add", "--help"}, UsageReport::kParserText).exit, 0);
+  EXPECT_EQ(
+      RunTool({"add", "--a", "3", "--b", "4"}, UsageReport::kParserText).exit,
+      7);
+  EXPECT_EQ(RunTool({"--help"}, UsageReport::kToolNameAndHelp).exit, 0);
+  EXPECT_EQ(RunTool({"add", "--help"}, UsageReport::kParserText).exit, 0);
 
-  const Outcome plain = Run({"add"}, UsageReport::kParserText);
+  const Outcome plain = RunTool({"add"}, UsageReport::kParserText);
   EXPECT_EQ(plain.exit, clisupport::kExitUsage);
   EXPECT_EQ(plain.err.rfind("--a is required", 0), 0u) << plain.err;
   EXPECT_NE(plain.err.find("Run with --help"), std::string::npos);
 
-  const Outcome named = Run({}, UsageReport::kToolNameAndHelp);
+  const Outcome named = RunTool({}, UsageReport::kToolNameAndHelp);
   EXPECT_EQ(named.exit, clisupport::kExitUsage);
   EXPECT_EQ(named.err.rfind("tool: A subcommand is required\n\nA tool.", 0), 0u)
       << named.err;
