@@ -31,7 +31,7 @@ class Programs:
                 == 0:
             self.sim_prefix = ["chrt", "-f", "10"]
         self.sim = os.path.join(build, "sim", "tester-sim")
-        self.orvantis = os.path.join(build, "cli", "orvantis-cli")
+        self.orvantis = os.path.join(build, "config-tool", "cli", "orvantis-cli")
         self.mirandex = os.path.join(build, "terminal", "cli", "mirandex-cli")
         self.core_bench = os.path.join(build, "bench", "core-bench")
         for program in (self.sim, self.orvantis, self.mirandex,

@@ -35,7 +35,7 @@ trap 'rm -rf "$work"' EXIT
 # Shows the command as a user would type it, then runs it.
 cli() {
   echo "\$ orvantis-cli $*"
-  "$bin/cli/orvantis-cli" "$@"
+  "$bin/config-tool/cli/orvantis-cli" "$@"
 }
 
 step "A simulated tester runs on $link"

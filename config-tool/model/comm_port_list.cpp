@@ -4,13 +4,19 @@
 
 namespace model {
 
-std::vector<std::string> ArrangeCommPorts(
+std::vector<std::string> OrderCommPorts(
     const std::vector<std::string>& enumerated) {
   // Each name was added at the front of the list.
   std::vector<std::string> ports(enumerated.rbegin(), enumerated.rend());
-  if (ports.empty()) ports = {"COM2", "COM1"};
   common::SortByPortNumber(ports);
   return ports;
+}
+
+std::vector<std::string> ArrangeCommPorts(
+    const std::vector<std::string>& enumerated) {
+  return OrderCommPorts(enumerated.empty()
+                            ? std::vector<std::string>{"COM1", "COM2"}
+                            : enumerated);
 }
 
 }  // namespace model

@@ -1,6 +1,5 @@
 #include "config-tool/shell/config_app.h"
 
-#include "common/serial_comm.h"
 #include "config-tool/model/comm_port_list.h"
 #include "config-tool/model/config_doc.h"
 #include "config-tool/shell/about_dlg.h"
@@ -12,9 +11,6 @@
 namespace {
 
 CConfigApp theApp;
-
-// The registry's value names are read with a buffer of 64 characters.
-constexpr size_t kValueNameCapacity = 64;
 
 }  // namespace
 
@@ -64,6 +60,6 @@ void CConfigApp::OnAppAbout() {
 }
 
 void CConfigApp::EnumerateCommPorts() {
-  commPorts = model::ArrangeCommPorts(
-      common::ReadSerialCommNames(kValueNameCapacity, SIZE_MAX));
+  commPorts =
+      model::ArrangeCommPorts(common::ListSystemPorts(model::kCommPortLimits));
 }

@@ -3,12 +3,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "common/cli/stop_signal.h"
 #include "terminal/bitmap_file.h"
 #include "terminal/cli/cli_output.h"
 #include "terminal/cli/commands.h"
 #include "terminal/cli/image_queue.h"
 #include "terminal/cli/numbered_path.h"
-#include "terminal/cli/stop_signal.h"
 #include "terminal/terminal_session.h"
 
 namespace mirandex {
@@ -49,7 +49,7 @@ void SayGaveUp(const CaptureOptions& o, const terminal::TerminalSession& s,
 }  // namespace
 
 int RunCapture(const CaptureOptions& o) {
-  InstallStopSignal();
+  clisupport::InstallStopSignal();
   ImageQueue queue;
   terminal::TerminalSession session(terminal::CreateTerminalPort());
   terminal::ReceiveSinks sinks;
@@ -59,7 +59,7 @@ int RunCapture(const CaptureOptions& o) {
     return kExitFailure;
 
   const auto giveUp = [&] {
-    return StopRequests() > 0 || !session.receiving();
+    return clisupport::StopRequests() > 0 || !session.receiving();
   };
   const auto timeout = std::chrono::duration_cast<ImageQueue::Clock::duration>(
       std::chrono::duration<double>(o.timeoutSeconds));

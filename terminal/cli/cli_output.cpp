@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "common/cli/print_failure.h"
 #include "platform/system_error.h"
 
 namespace mirandex {
 
 void PrintMessage(const std::string& text) {
-  std::fprintf(stderr, "mirandex-cli: %s\n", text.c_str());
+  clisupport::PrintFailure(text, "mirandex-cli: ");
 }
 
 std::string SystemText(uint32_t code) {

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "common/cli/exit_code.h"
+
 namespace mirandex {
 
-enum ExitCode : int {
-  kExitSuccess = 0,
-  kExitFailure = 1,  // the port, a file or the tester failed; why on stderr
-  kExitUsage = 2,
-};
+// kExitFailure: the port, a file or the tester failed (why on stderr), or
+// Ctrl-C stopped the work.
+using clisupport::kExitFailure;
+using clisupport::kExitSuccess;
+using clisupport::kExitUsage;
 
 struct CaptureOptions {
   std::string port;

@@ -11,11 +11,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/cli/console.h"
+#include "common/cli/progress_display.h"
+#include "common/cli/stop_signal.h"
 #include "terminal/cli/cli_output.h"
 #include "terminal/cli/commands.h"
-#include "terminal/cli/console.h"
 #include "terminal/cli/progress_line.h"
-#include "terminal/cli/stop_signal.h"
 #include "terminal/download_file.h"
 #include "terminal/terminal_session.h"
 
@@ -49,37 +50,17 @@ double SecondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The progress line, redrawn in place; nothing when stderr is no terminal.
-class ProgressDisplay {
- public:
-  ProgressDisplay() : enabled_(IsTerminal(stderr)) {}
-  void Show(const std::string& line) {
-    if (!enabled_) return;
-    const size_t pad = width_ > line.size() ? width_ - line.size() : 0;
-    std::fprintf(stderr, "\r%s%*s", line.c_str(), static_cast<int>(pad), "");
-    width_ = line.size();
-  }
-  void Clear() {
-    if (!enabled_ || width_ == 0) return;
-    std::fprintf(stderr, "\r%*s\r", static_cast<int>(width_), "");
-    width_ = 0;
-  }
-
- private:
-  bool enabled_;
-  size_t width_ = 0;
-};
-
 // Shows the progress until the download thread ends; passes Ctrl-C on.
 // True when the user asked to stop.
 bool WatchDownload(terminal::TerminalSession& session, Activity& activity,
                    uint64_t total, uint32_t baud) {
-  ProgressDisplay display;
+  // The progress line: nothing when stderr is no terminal.
+  clisupport::ProgressDisplay display(clisupport::IsTerminal(stderr));
   const double holdAfter = HoldThresholdSeconds(baud);
   int stopsHandled = 0;
   while (session.downloading()) {
     std::fflush(stdout);
-    const int stops = StopRequests();
+    const int stops = clisupport::StopRequests();
     if (stops >= 1 && stopsHandled == 0) {
       session.RequestDownloadStop();
       display.Clear();
@@ -103,7 +84,7 @@ bool WatchDownload(terminal::TerminalSession& session, Activity& activity,
 void ListenUntilQuiet(terminal::TerminalSession& session, Activity& activity,
                       double quietSeconds) {
   const Clock::time_point end = Clock::now();
-  while (StopRequests() == 0 && session.receiving()) {
+  while (clisupport::StopRequests() == 0 && session.receiving()) {
     std::fflush(stdout);
     const Clock::time_point last = std::max(end, activity.lastHeard.Get());
     if (std::chrono::duration<double>(Clock::now() - last).count() >=
@@ -137,8 +118,8 @@ uint64_t FileSize(const std::string& path) {
 }  // namespace
 
 int RunDownload(const DownloadOptions& o) {
-  InstallStopSignal();
-  SetBinary(stdout);
+  clisupport::InstallStopSignal();
+  clisupport::SetBinary(stdout);
   // A folder opens like a file here and fails only at its first read.
   std::error_code folder;
   if (std::filesystem::is_directory(o.file, folder)) {

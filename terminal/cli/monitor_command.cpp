@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <thread>
 
+#include "common/cli/console.h"
+#include "common/cli/stop_signal.h"
 #include "terminal/cli/cli_output.h"
 #include "terminal/cli/commands.h"
-#include "terminal/cli/console.h"
-#include "terminal/cli/stop_signal.h"
 #include "terminal/terminal_session.h"
 
 namespace mirandex {
 
 int RunMonitor(const MonitorOptions& o) {
-  InstallStopSignal();
-  SetBinary(stdout);
+  clisupport::InstallStopSignal();
+  clisupport::SetBinary(stdout);
   terminal::TerminalSession session(terminal::CreateTerminalPort());
   terminal::ReceiveSinks sinks;
   sinks.character = [](uint8_t b) { std::fputc(b, stdout); };
@@ -22,11 +22,11 @@ int RunMonitor(const MonitorOptions& o) {
                 std::move(sinks)))
     return kExitFailure;
   // The receive thread writes; this one shows it every few milliseconds.
-  while (StopRequests() == 0 && session.receiving()) {
+  while (clisupport::StopRequests() == 0 && session.receiving()) {
     std::fflush(stdout);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  const bool portFailed = StopRequests() == 0;
+  const bool portFailed = clisupport::StopRequests() == 0;
   const uint32_t error = session.readError();
   session.Close();
   std::fflush(stdout);

@@ -1,7 +1,7 @@
 #include "terminal/shell/port_list.h"
 
 #include "common/port_number.h"
-#include "common/serial_comm.h"
+#include "common/serial_port_list.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr size_t kValueNameCapacity = 32;
 
 std::vector<std::string> ListSerialPorts() {
   std::vector<std::string> names =
-      common::ReadSerialCommNames(kValueNameCapacity, kMaxListedPorts);
+      common::ListSystemPorts({kValueNameCapacity, kMaxListedPorts});
   if (names.empty()) names = {"COM1", "COM2"};
   common::SortByPortNumber(names);
   return names;

@@ -36,7 +36,7 @@ class Context:
     def __init__(self, build, quick):
         build = os.path.abspath(build)
         self.sim = os.path.join(build, "sim", "tester-sim")
-        self.orvantis = os.path.join(build, "cli", "orvantis-cli")
+        self.orvantis = os.path.join(build, "config-tool", "cli", "orvantis-cli")
         self.mirandex = os.path.join(build, "terminal", "cli", "mirandex-cli")
         for program in (self.sim, self.orvantis, self.mirandex):
             if not os.access(program, os.X_OK):

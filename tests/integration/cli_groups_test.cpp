@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_document.h"
-#include "cli/send_selection.h"
+#include "config-tool/cli/cli_document.h"
+#include "config-tool/cli/send_selection.h"
 #include "config-tool/model/cfg_format.h"
 
 namespace {

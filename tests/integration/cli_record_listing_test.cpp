@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/record_listing.h"
+#include "config-tool/cli/record_listing.h"
 #include "config-tool/model/item_record.h"
 
 namespace {

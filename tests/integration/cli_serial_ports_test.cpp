@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/serial_ports.h"
+#include "common/serial_port_list.h"
+#include "config-tool/cli/port_listing.h"
+#include "config-tool/model/comm_port_list.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -35,7 +37,9 @@ class RegistryPortsTest : public ::testing::Test {
     Value(name, REG_SZ, port, static_cast<DWORD>(std::strlen(port) + 1));
   }
   std::vector<std::string> Read() {
-    return cli::ReadPortNamesFromKey(HKEY_CURRENT_USER, kKey);
+    const common::PortListLimits limits = model::kCommPortLimits;
+    return cli::ArrangePorts(common::ReadPortNameValues(
+        HKEY_CURRENT_USER, kKey, limits.valueNameCapacity, limits.maxNames));
   }
 };
 
@@ -66,11 +70,16 @@ TEST_F(RegistryPortsTest, AValueThatDoesNotFitEndsTheWalk) {
 }  // namespace
 
 #else
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 namespace {
+
+std::vector<std::string> ListDevices(const std::string& directory) {
+  return cli::ArrangePorts(common::FindSerialDevices(directory, SIZE_MAX));
+}
 
 TEST(DevicePortsTest, SerialDevicesByNumberThenName) {
   std::random_device random;
@@ -83,11 +92,14 @@ TEST(DevicePortsTest, SerialDevicesByNumberThenName) {
     std::ofstream(dir / name).put('\n');
   const std::string d = dir.string() + "/";
   EXPECT_EQ(
-      cli::FindSerialDevices(dir.string()),
+      ListDevices(dir.string()),
       (std::vector<std::string>{d + "ttyACM0", d + "ttyS0", d + "ttyS1",
                                 d + "ttyS2", d + "ttyUSB2", d + "ttyUSB10"}));
+  // The lister's own order is by name; it stops at its limit.
+  EXPECT_EQ(common::FindSerialDevices(dir.string(), 2),
+            (std::vector<std::string>{d + "ttyACM0", d + "ttyS0"}));
   std::filesystem::remove_all(dir);
-  EXPECT_TRUE(cli::FindSerialDevices(dir.string()).empty());
+  EXPECT_TRUE(ListDevices(dir.string()).empty());
 }
 
 }  // namespace

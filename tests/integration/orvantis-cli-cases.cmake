@@ -5,6 +5,7 @@ orvantis_unit_test(cli_test
   cli_groups_test.cpp
   cli_record_listing_test.cpp
   cli_serial_ports_test.cpp
+  cli_support_test.cpp
   LIBS orvantis_cli_core)
 
 set(JOB_DRIVER ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/config_jobs.py)

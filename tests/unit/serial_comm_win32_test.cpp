@@ -1,7 +1,7 @@
 // The registry's port names as both programs read them, from a key of the
 // test's own (under wine, or on Windows): string values only, in the
-// order the registry enumerates them, the walk ending at the first value whose name or data does not
-// fit, and at most so many names.
+// order the registry enumerates them, the walk ending at the first value whose
+// name or data does not fit, and at most so many names.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/serial_comm.h"
+#include "common/serial_port_list.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ class SerialCommKey : public ::testing::Test {
   void Text(const std::string& name, const std::string& port) {
     Raw(name, REG_SZ, port.c_str(), port.size() + 1);
   }
-  void Raw(const std::string& name, DWORD type, const void* data,
-           size_t size) {
+  void Raw(const std::string& name, DWORD type, const void* data, size_t size) {
     ASSERT_EQ(RegSetValueExA(key_, name.c_str(), 0, type,
                              static_cast<const BYTE*>(data),
                              static_cast<DWORD>(size)),
@@ -77,9 +76,8 @@ TEST_F(SerialCommKey, AValueThatDoesNotFitEndsTheWalk) {
 }
 
 TEST(SerialComm, AKeyThatIsNotThereGivesNoNames) {
-  EXPECT_TRUE(common::ReadPortNameValues(HKEY_CURRENT_USER,
-                                         "Software\\TALVERN-tests\\None", 64,
-                                         100)
+  EXPECT_TRUE(common::ReadPortNameValues(
+                  HKEY_CURRENT_USER, "Software\\TALVERN-tests\\None", 64, 100)
                   .empty());
 }
 

@@ -1,4 +1,0 @@
-// orvantis-cli: the configuration tool's workflows on the command line.
-#include "cli/cli_command.h"
-
-int main(int argc, char** argv) { return cli::RunCommandLine(argc, argv); }
