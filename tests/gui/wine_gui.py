@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 from driver_process import DriverProcess
-from testkit.checks import Failure, expect, wait_until  # noqa: F401
+from testkit.checks import Failure, wait_until
 from testkit.wine import SERIALCOMM, Prefix, Registry
 
 
