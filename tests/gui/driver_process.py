@@ -12,7 +12,7 @@ import shlex
 import subprocess
 import time
 
-from run_mirandex import Failure  # noqa: E402 (on the path wine_gui sets)
+from testkit.checks import Failure
 
 # The driver's own waits give up after 15 s; "in TITLE check" waits twice
 # (for the dialog, then for the box to change).

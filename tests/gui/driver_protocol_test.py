@@ -12,8 +12,8 @@ import subprocess
 import sys
 import tempfile
 
-from wine_gui import Failure, expect  # noqa: E402 (sets the path)
-from driver_process import DriverProcess  # noqa: E402
+from driver_process import DriverProcess
+from testkit.checks import Failure, expect
 
 NOWHERE = "No window has this title"
 

@@ -3,7 +3,7 @@
 a tester of our own on a pseudo-terminal behind a COM port of the prefix.
 
 usage: mirandex_gui.py CASE --wine-run WINE_RUN --exe MIRANDEX
-                       --driver GUI_DRIVER --display-file FILE --com N
+                       --driver GUI_DRIVER --display-file FILE
                        [--sim TESTER_SIM] [--cli MIRANDEX_CLI]
 
 The download cases take the file at tester-sim's download sink; the case
@@ -22,12 +22,17 @@ import sys
 import tempfile
 import termios
 
+from testkit.checks import Failure, expect, wait_until
+from testkit.sim import Sim
+from testkit.wine import SERIALCOMM
+from wine_gui import WineGui, add_arguments
+
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The terminal's own small tester and screen stream, shared with the
+# command-line tool's cases.
 sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
 import screen_stream  # noqa: E402
-from run_mirandex import Failure, Tester, expect, wait_until  # noqa: E402
-from run_with_sim import Sim  # noqa: E402
-from wine_gui import SERIALCOMM, WineGui, add_arguments  # noqa: E402
+from run_mirandex import Tester  # noqa: E402
 
 IDC_PORT, IDC_MODE, IDC_BAUD, IDC_ACTION = 1141, 1142, 1140, 1006
 IDC_TEXT, IDC_IMAGE, IDC_INVERT = 1147, 1001, 1143
@@ -53,10 +58,7 @@ class Gui(WineGui):
     def close(self):
         super().close()
         for sim in self.sims:
-            if sim.process.poll() is None:
-                sim.process.kill()
-                sim.process.wait()
-            sim.log.close()
+            sim.kill()
 
     def read(self, name):
         """The bytes of a file of the work folder; none while it is absent."""
@@ -71,7 +73,7 @@ class Gui(WineGui):
 
     def open_port(self, tester, names_before=(), baud_index=None):
         """Opens the tester's port, choosing the rate first if given."""
-        port = self.com_port(tester.path)
+        port = self.claim_com(tester.path).name
         self.set_ports(list(names_before) + [port])
         self.start()
         if baud_index is not None:
@@ -82,7 +84,7 @@ class Gui(WineGui):
 
 
 class SimLine:
-    """tester-sim's end of the line, as com_port links it."""
+    """tester-sim's end of the line, as open_port links it."""
 
     def __init__(self, sim):
         self.path = sim.link
@@ -90,7 +92,7 @@ class SimLine:
 
 def start_sim(gui, *args):
     expect(gui.args.sim, "the case needs --sim")
-    sim = Sim(gui.args.sim, gui.work, list(args))
+    sim = Sim(gui.args.sim, gui.work, list(args), verbose=True)
     gui.sims.append(sim)
     return sim
 

@@ -1,12 +1,12 @@
 """Orvantis.exe as a window test sees it: its control identifiers, window
 captions and texts, the program under wine (Orvantis, over WineGui) and
-tester-sim on the case's COM port (Sim)."""
+tester-sim on the case's COM port (PluggedSim)."""
 import os
-import signal
-import subprocess
 
-from wine_gui import Failure, WineGui, expect, wait_until
-import cfg_file  # noqa: E402 (on the path wine_gui sets)
+import testkit.sim
+from testkit import cfg_file
+from testkit.checks import expect, wait_until
+from wine_gui import WineGui
 
 SETTINGS = r"HKCU\Software\TALVERN\Orvantis\Settings"
 BARE_BOARD_ON = 5170392
@@ -58,7 +58,9 @@ def text_field(text, size):
 class Orvantis(WineGui):
     def __init__(self, args, work):
         super().__init__(args, work, "Orvantis", IDC_PORT)
-        self.port = "COM%d" % args.com
+        # The case's port, plugged into each tester while it runs.
+        self.com = self.claim_com()
+        self.port = self.com.name
         self.sims = 0
 
     def prepare(self, bare_board=None, comm_port=None, ports=None):
@@ -150,52 +152,28 @@ class Orvantis(WineGui):
         self.drive("menu", ID_APP_EXIT)
 
 
-class Sim:
-    """tester-sim holding the records items, on a link in the work folder,
-    reached through the case's COM port; stopped by its process id, it
-    must end cleanly."""
+class PluggedSim(testkit.sim.Sim):
+    """tester-sim holding the records items, plugged into the case's COM
+    port while it runs; stop() expects a clean end and unplugs it."""
 
     def __init__(self, gui, *options, items):
         gui.sims += 1
         self.gui = gui
-        name = os.path.join(gui.work, "tester%d" % gui.sims)
-        with open(name + ".cfg", "wb") as f:
+        name = "tester%d" % gui.sims
+        with open(os.path.join(gui.work, name + ".cfg"), "wb") as f:
             f.write(cfg_file.encode(items))
-        self.link = name + ".pty"
-        self.trace = name + ".trace"
-        self.state = name + "-state.cfg"
-        self.process = subprocess.Popen(
-            [gui.args.sim, "--link", self.link, "--trace", self.trace,
-             "--items", name + ".cfg", "--state-out", self.state, *options],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_until(lambda: os.path.islink(self.link), "tester-sim linked")
-        port = gui.com_port(os.path.realpath(self.link))
-        expect(port == gui.port, "COM port %s taken" % gui.port)
+        self.state = os.path.join(gui.work, name + "-state.cfg")
+        super().__init__(gui.args.sim, gui.work,
+                         ["--items", name + ".cfg",
+                          "--state-out", name + "-state.cfg", *options],
+                         trace=True, name=name)
+        gui.com.plug(self.slave())
 
     def stop(self):
         """Stops the tester; its items afterwards {(item, instance): data}."""
-        self.process.send_signal(signal.SIGTERM)
         try:
-            status = self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            raise Failure("tester-sim did not end on SIGTERM")
-        link = self.gui.links.pop()
-        os.unlink(link)
-        expect(status == 0, "tester-sim exited with %d" % status)
-        with open(self.state, "rb") as f:
-            return {(item, instance): data for item, instance, data
-                    in cfg_file.decode(f.read())}
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-
-    def trace_tail(self):
-        try:
-            with open(self.trace) as f:
-                return "".join(f.readlines()[-30:])
-        except OSError:
-            return ""
+            super().stop()
+        finally:
+            self.gui.com.unplug()
+        return {(item, instance): data for item, instance, data
+                in cfg_file.read(self.state)}

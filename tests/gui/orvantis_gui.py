@@ -3,7 +3,7 @@
 against tester-sim on a COM port of the prefix.
 
 usage: orvantis_gui.py CASE --wine-run WINE_RUN --exe ORVANTIS
-                       --driver GUI_DRIVER --display-file FILE --com N
+                       --driver GUI_DRIVER --display-file FILE
                        --sim TESTER_SIM
 
 Each case writes the registry values it needs (the port list, "CommPort",
@@ -24,11 +24,12 @@ from orvantis_app import (
     ES_READONLY, IDCANCEL, IDC_PASSWORD, IDC_PORT, IDC_SUMMARY, IDOK,
     IDYES, ID_CLOCK, ID_LOAD, ID_SELECT_ALL, ID_SELECT_NONE,
     ID_SEND, LOADED, LOADING, NONE_CHECKED, Orvantis, PASSWORD_TITLE,
-    SAVE_TITLE, SELECT_TITLE, SENDING, SENT, SESSION_REFUSED, SETTINGS,
-    Sim, UNSAVED, WARNING, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
+    PluggedSim, SAVE_TITLE, SELECT_TITLE, SENDING, SENT, SESSION_REFUSED,
+    SETTINGS, UNSAVED, WARNING, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_SYSMENU,
     WS_TABSTOP, WS_THICKFRAME, WS_VSCROLL, text_field)
-import cfg_file  # noqa: E402 (on the path wine_gui sets)
-from wine_gui import Failure, add_arguments, expect, wait_until
+from testkit import cfg_file
+from testkit.checks import Failure, expect, wait_until
+from wine_gui import add_arguments
 
 # The tester: identity texts (one with trailing zero bytes, one exactly as
 # long as its record), OEM codes in an order other than the summary's,
@@ -68,7 +69,7 @@ def renamed(records, changes):
 
 def tester(gui, *options):
     """tester-sim holding TESTER, with options."""
-    return Sim(gui, *options, items=TESTER)
+    return PluggedSim(gui, *options, items=TESTER)
 
 
 def date_block(moment):

@@ -12,14 +12,9 @@ import os
 import subprocess
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-# The tests' shared helpers: the tester and waits, and the .cfg file.
-sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
-sys.path.insert(0, os.path.join(HERE, "..", "integration"))
-from run_mirandex import Failure, expect, wait_until  # noqa: E402,F401
-from driver_process import DriverProcess  # noqa: E402
-
-SERIALCOMM = r"HKLM\HARDWARE\DEVICEMAP\SERIALCOMM"
+from driver_process import DriverProcess
+from testkit.checks import Failure, wait_until
+from testkit.wine import SERIALCOMM, Prefix, Registry
 
 
 def add_arguments(parser):
@@ -27,7 +22,6 @@ def add_arguments(parser):
     parser.add_argument("--exe", required=True)
     parser.add_argument("--driver", required=True)
     parser.add_argument("--display-file", required=True)
-    parser.add_argument("--com", type=int, required=True)
 
 
 class WineGui:
@@ -47,9 +41,8 @@ class WineGui:
         self.marker = marker
         self.app = None
         self.driver = None
-        self.links = []
-        self.saved_values = {}  # (key, name) -> (type, data) or None
-        self.saved_ports = None
+        self.ports = []
+        self.registry = Registry(Prefix(), DriverRegistry(self))
 
     def drive(self, *args):
         """Runs one command of the case's driver (started with the first);
@@ -62,72 +55,44 @@ class WineGui:
         return DriverProcess([self.args.wine_run, self.args.driver], self.env,
                              os.path.join(self.work, "gui_driver.stderr"))
 
-    # --- the registry, through the driver: no start of wine for a value ---
+    # --- the registry and the COM ports ---
 
     def query(self, key):
-        """The values of key: {name: (type, data)}, a number's data as
-        0x..."""
-        values = {}
-        for line in self.drive("values", key).splitlines():
-            name, kind, data = line.split("\t", 2)
-            values[name] = (kind, data)
-        return values
+        return self.registry.query(key)
 
     def set_value(self, key, name, kind, data):
         """Sets a value (data None: deletes it), kept to be given back."""
-        if (key, name) not in self.saved_values:
-            self.saved_values[(key, name)] = self.query(key).get(name)
-        if data is None:
-            self.drive("deletevalue", key, name)
-        else:
-            self.drive("setvalue", key, name, kind, data)
+        self.registry.set(key, name, kind, data)
 
     def set_ports(self, values):
         """The port list holds values in this order: a text is a port name
         (REG_SZ), a number a REG_DWORD."""
-        if self.saved_ports is None:
-            self.saved_ports = self.query(SERIALCOMM)
-        self.drive("deletevalues", SERIALCOMM)
+        self.registry.set_ports({})
         for i, value in enumerate(values):
             kind = "REG_DWORD" if isinstance(value, int) else "REG_SZ"
-            self.drive("setvalue", SERIALCOMM, r"\Device\Test%d" % i, kind,
-                       value)
+            self.registry.set(SERIALCOMM, r"\Device\Test%d" % i, kind, value)
 
     def restore_registry(self):
         """Gives back what the case changed, with a driver of its own when
         the case's was stopped; what can't be given back is said on stderr,
         after the case's own failure."""
-        if self.saved_ports is None and not self.saved_values:
+        if not self.registry.keys and not self.registry.values:
             return
         if self.driver is not None and self.driver.stopped is not None:
             self.driver.close()
             self.driver = None
         try:
-            if self.saved_ports is not None:
-                self.drive("deletevalues", SERIALCOMM)
-                for name, (kind, data) in self.saved_ports.items():
-                    self.drive("setvalue", SERIALCOMM, name, kind, data)
-            for (key, name), old in self.saved_values.items():
-                if old is None:
-                    self.drive("deletevalue", key, name)
-                else:
-                    self.drive("setvalue", key, name, *old)
+            self.registry.restore()
         except Failure as failure:
             sys.stderr.write("the registry was not given back: %s\n" %
                              failure)
 
-    def com_port(self, slave):
-        """A COM port of the prefix linked to a pseudo-terminal's slave."""
-        dosdevices = os.path.join(os.environ["WINEPREFIX"], "dosdevices")
-        for number in range(self.args.com, self.args.com + 5):
-            link = os.path.join(dosdevices, "com%d" % number)
-            try:
-                os.symlink(slave, link)
-            except FileExistsError:
-                continue
-            self.links.append(link)
-            return "COM%d" % number
-        raise Failure("no free COM port")
+    def claim_com(self, target=None):
+        """A COM port of the prefix for this case alone (linked to target, a
+        pseudo-terminal, if given), given back when the case ends."""
+        port = Prefix().claim_com(target)
+        self.ports.append(port)
+        return port
 
     # --- the program ---
 
@@ -176,9 +141,9 @@ class WineGui:
         if self.driver is not None:
             self.driver.close()
             self.driver = None
-        for link in self.links:
-            os.unlink(link)
-        self.links = []
+        for port in self.ports:
+            port.release()
+        self.ports = []
 
     # --- reading the windows ---
 
@@ -214,3 +179,34 @@ class WineGui:
 
     def absent(self, title, ms):
         return self.drive("absent", title, ms).strip() == "1"
+
+
+class DriverRegistry:
+    """The registry through the case's running driver (its values,
+    setvalue, deletevalue and deletevalues commands), so that no wine
+    process starts for a value: the transport of WineGui's Registry. The
+    driver runs in the program's session, which has settled by then; it
+    says every failure, given back or not."""
+
+    def __init__(self, gui):
+        self.gui = gui
+
+    def settle(self):
+        pass
+
+    def values(self, key):
+        """{name: (type, data)}, a number's data as 0x..."""
+        values = {}
+        for line in self.gui.drive("values", key).splitlines():
+            name, kind, data = line.split("\t", 2)
+            values[name] = (kind, data)
+        return values
+
+    def write(self, key, name, kind, data, check=True):
+        if data is None:
+            self.gui.drive("deletevalue", key, name)
+        else:
+            self.gui.drive("setvalue", key, name, kind, data)
+
+    def clear(self, key):
+        self.gui.drive("deletevalues", key)

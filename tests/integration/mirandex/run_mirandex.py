@@ -25,8 +25,7 @@ import time
 import tty
 
 import screen_stream
-# The window tests take these from here too.
-from testkit.checks import PATIENCE_S, Failure, expect, wait_until  # noqa
+from testkit.checks import PATIENCE_S, Failure, expect, wait_until
 from testkit.wine import Prefix
 
 FILE_SIZE = 256 * 1024

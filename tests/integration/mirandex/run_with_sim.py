@@ -18,16 +18,8 @@ import sys
 
 import screen_stream
 from run_mirandex import Case, expect_exit, run_case
-import testkit.sim
 from testkit.checks import PATIENCE_S, expect
-
-
-class Sim(testkit.sim.Sim):
-    """tester-sim with the traffic in its log, which the cases read (the
-    window tests take it from here too)."""
-
-    def __init__(self, program, work, args):
-        super().__init__(program, work, args, verbose=True)
+from testkit.sim import Sim
 
 
 class SimCase(Case):
@@ -37,7 +29,8 @@ class SimCase(Case):
         self.sims = []
 
     def sim(self, *args):
-        started = Sim(self.sim_program, self.work, args)
+        # The traffic in its log, which the cases read.
+        started = Sim(self.sim_program, self.work, args, verbose=True)
         self.sims.append(started)
         return started
 

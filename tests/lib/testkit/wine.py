@@ -163,25 +163,20 @@ class ComPort:
         self.release()
 
 
-class Registry:
-    """Values a case or script sets in a prefix's registry; restore() gives
-    back each key and value it touched as it was found. Keys are never
-    deleted: SERIALCOMM lies under a volatile key, where reg can't create
-    it again."""
+class RegCommand:
+    """The registry through wine's reg command, one wine process a call:
+    Registry's transport unless it is given another. A transport reads a
+    key's values, writes or deletes one, deletes them all, and settles the
+    session before the first of these."""
 
     def __init__(self, prefix):
         self.prefix = prefix
-        self.values = {}  # (key, name) -> (type, data), or None: was absent
-        self.keys = {}  # key -> {name: (type, data)} of a key kept whole
-        self.settled = False
 
-    def _settle(self):
-        if not self.settled:
-            self.prefix.settle()
-            self.settled = True
+    def settle(self):
+        self.prefix.settle()
 
-    def query(self, key):
-        """The values of key: {name: (type, data)}."""
+    def values(self, key):
+        """The values of key: {name: (type, data)}, a number as 0x..."""
         out = self.prefix.wine("reg", "query", key, check=False)
         values = {}
         for line in out.splitlines():
@@ -189,6 +184,44 @@ class Registry:
             if len(parts) == 3 and parts[1].startswith("REG_"):
                 values[parts[0]] = (parts[1], parts[2])
         return values
+
+    def write(self, key, name, kind, data, check=True):
+        """Sets a value; data None deletes it. check False: a failure to
+        set it passes unsaid."""
+        if data is None:
+            self.prefix.wine("reg", "delete", key, "/v", name, "/f",
+                             check=False)
+        else:
+            self.prefix.wine("reg", "add", key, "/v", name, "/t", kind,
+                             "/d", str(data), "/f", check=check)
+
+    def clear(self, key):
+        """Deletes every value of key, the key itself kept."""
+        self.prefix.wine("reg", "delete", key, "/va", "/f", check=False)
+
+
+class Registry:
+    """Values a case or script sets in a prefix's registry; restore() gives
+    back each key and value it touched as it was found. Keys are never
+    deleted: SERIALCOMM lies under a volatile key, where reg can't create
+    it again. transport: how the values are read and written (RegCommand
+    when not given)."""
+
+    def __init__(self, prefix, transport=None):
+        self.prefix = prefix
+        self.transport = transport or RegCommand(prefix)
+        self.values = {}  # (key, name) -> (type, data), or None: was absent
+        self.keys = {}  # key -> {name: (type, data)} of a key kept whole
+        self.settled = False
+
+    def _settle(self):
+        if not self.settled:
+            self.transport.settle()
+            self.settled = True
+
+    def query(self, key):
+        """The values of key: {name: (type, data)}."""
+        return self.transport.values(key)
 
     def keep(self, key):
         """Every value of key is given back as it is now."""
@@ -201,32 +234,23 @@ class Registry:
         self._settle()
         if key not in self.keys and (key, name) not in self.values:
             self.values[(key, name)] = self.query(key).get(name)
-        self._write(key, name, kind, data)
+        self.transport.write(key, name, kind, data)
 
     def set_ports(self, ports):
         """The port list of SERIALCOMM: {device name: port name}, only."""
         self.keep(SERIALCOMM)
-        self.prefix.wine("reg", "delete", SERIALCOMM, "/va", "/f",
-                         check=False)
+        self.transport.clear(SERIALCOMM)
         for device, port in ports.items():
-            self._write(SERIALCOMM, device, "REG_SZ", port)
+            self.transport.write(SERIALCOMM, device, "REG_SZ", port)
 
     def restore(self):
         self.settled = False
         self._settle()
         for key, values in self.keys.items():
-            self.prefix.wine("reg", "delete", key, "/va", "/f", check=False)
+            self.transport.clear(key)
             for name, (kind, data) in values.items():
-                self._write(key, name, kind, data, check=False)
+                self.transport.write(key, name, kind, data, check=False)
         for (key, name), old in self.values.items():
             kind, data = old if old else (None, None)
-            self._write(key, name, kind, data, check=False)
+            self.transport.write(key, name, kind, data, check=False)
         self.keys, self.values = {}, {}
-
-    def _write(self, key, name, kind, data, check=True):
-        if data is None:
-            self.prefix.wine("reg", "delete", key, "/v", name, "/f",
-                             check=False)
-        else:
-            self.prefix.wine("reg", "add", key, "/v", name, "/t", kind,
-                             "/d", str(data), "/f", check=check)
