@@ -16,7 +16,7 @@
 
 #include "config-tool/link/tester_link.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/unit/scripted_port.h"
+#include "tests/lib/scripted_port.h"
 
 namespace {
 
