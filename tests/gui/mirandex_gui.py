@@ -22,17 +22,13 @@ import sys
 import tempfile
 import termios
 
+from testkit import screen_stream
 from testkit.checks import Failure, expect, wait_until
+from testkit.pty_tester import Tester
 from testkit.sim import Sim
 from testkit.wine import SERIALCOMM
 from wine_gui import WineGui, add_arguments
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-# The terminal's own small tester and screen stream, shared with the
-# command-line tool's cases.
-sys.path.insert(0, os.path.join(HERE, "..", "integration", "mirandex"))
-import screen_stream  # noqa: E402
-from run_mirandex import Tester  # noqa: E402
 
 IDC_PORT, IDC_MODE, IDC_BAUD, IDC_ACTION = 1141, 1142, 1140, 1006
 IDC_TEXT, IDC_IMAGE, IDC_INVERT = 1147, 1001, 1143

@@ -16,7 +16,7 @@ import random
 import subprocess
 import sys
 
-import screen_stream
+from testkit import screen_stream
 from run_mirandex import Case, expect_exit, run_case
 from testkit.checks import PATIENCE_S, expect
 from testkit.sim import Sim
